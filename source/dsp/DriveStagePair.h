@@ -1,0 +1,10 @@
+#pragma once
+
+#include "dsp/stk/DSPContext.h"
+#include <juce_dsp/juce_dsp.h>
+// Placeholder: passes audio through until the drive stages are built.
+class DriveStagePair
+{
+public:
+    DriveStagePair (stk::DSPContext&, double /*dcCutoffHz*/) {}
+};

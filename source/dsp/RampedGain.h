@@ -1,0 +1,10 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+// Placeholder: unity until the ramped gain is built.
+class RampedGain
+{
+public:
+    RampedGain() = default;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace stk
+{
+// Placeholder until the toolkit core is built.
+class DSPContext
+{
+public:
+    DSPContext() = default;
+};
+} // namespace stk

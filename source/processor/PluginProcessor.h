@@ -1,0 +1,266 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "dsp/API5500.h"
+#include "dsp/BlockDelayLine.h"
+#include "dsp/DriveStagePair.h"
+#include "dsp/DryWetStage.h"
+#include "dsp/EngineBlock.h"
+#include "dsp/HissGenerator.h"
+#include "dsp/K_714.h"
+#include "dsp/K_726.h"
+#include "dsp/MLimiter.h"
+#include "dsp/RampedGain.h"
+#include "dsp/StereoFilter.h"
+#include "dsp/SubProcessor.h"
+#include "dsp/TapeModulator.h"
+#include "dsp/ToneSection.h"
+#include "dsp/stk/DSPContext.h"
+#include "processor/ValueTexts.h"
+
+#include <array>
+#include <atomic>
+
+// The host-facing processor of one plug-in instance: parameters, state, presets and the effect
+// chain that runs the tape model.
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::MultiTimer,
+                        public juce::AudioProcessorParameter::Listener
+{
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    //==============================================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    bool supportsDoublePrecisionProcessing() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================================
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback (int timerID) override;
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    //==============================================================================================
+    // Extra keys of the live state ("EXTRA" children beside the parameters).
+    void setExtraProperty (const juce::var& value, const juce::String& key, const juce::String& type);
+    juce::var getExtraProperty (const juce::String& key, const juce::String& type);
+
+    // One key in the preset files.
+    void setDefaultPresetProperty (const juce::var& value, const juce::String& key, const juce::String& type);
+    juce::var getDefaultPresetProperty (const juce::String& key, const juce::String& type);
+    void setAllPresetsProperty (const juce::var& value, const juce::String& key, const juce::String& type,
+                                const juce::var& initial);
+
+    void updateHostInfo();
+    void updateLatency();
+
+    // Meter readings for the editor's timers (0 input, else output; 0 left, else right).
+    float getPeakLevel (int direction, int channel);
+    double getGainReduction() const;
+
+    //==============================================================================================
+    // Parameter side. Mirrors are written by atomic exchange and read with relaxed loads.
+    static constexpr int numHostParameters = 34;
+    juce::StringArray parameterIDs;
+    // The mirror of each host parameter, in layout order.
+    std::array<std::atomic<float>*, numHostParameters> mirrors{};
+
+    std::atomic<float> infoDump{0.0f};
+    std::atomic<float> bypass{0.0f};
+    std::atomic<float> polarity{0.0f};
+    std::atomic<float> widener{2.0f};
+    std::atomic<float> delayOn{0.0f};
+    std::atomic<float> delaySpeed{0.0f};
+    std::atomic<float> delayFeedback{0.0f};
+    std::atomic<float> delayOffset{0.0f};
+    std::atomic<float> delayBlend{50.0f};
+    std::atomic<float> delayLowPass{21000.0f};
+    std::atomic<float> delayHighPass{1.0f};
+    std::atomic<float> inputGainDb{0.0f};
+    std::atomic<float> outputGainDb{0.0f};
+    std::atomic<float> hissAmount{0.0f};
+    std::atomic<float> shelfPosition{0.0f};
+    std::atomic<float> lowShelfOn{1.0f};
+    std::atomic<float> lowShelfGain{0.0f};
+    std::atomic<float> highShelfOn{1.0f};
+    std::atomic<float> highShelfGain{0.0f};
+    std::atomic<float> tapeSpeed{0.0f};
+    std::atomic<float> tapeFormula{0.0f};
+    std::atomic<float> tapeThru{0.0f};
+    std::atomic<float> loFiOn{0.0f};
+    std::atomic<float> loFiRange{0.0f};
+    std::atomic<float> lowBiasOn{1.0f};
+    std::atomic<float> lowBias{0.0f};
+    std::atomic<float> highBiasOn{1.0f};
+    std::atomic<float> highBias{0.0f};
+    std::atomic<float> modulationOn{1.0f};
+    std::atomic<float> modulationMode{1.0f};
+    std::atomic<float> wowDepth{10.0f};
+    std::atomic<float> flutterDepth{10.0f};
+    std::atomic<float> flangeOn{0.0f};
+
+    float bandSelection = 2.0f;
+
+    // The 81 internal parameters: 13 per band (0 to 64), then the slow modulator's depths and
+    // the switches and amounts of the other tape stages.
+    static constexpr int numInternalParameters = 81;
+    std::array<std::atomic<float>, numInternalParameters> internalParams;
+
+    std::atomic<float> effectiveHiss{0.0f};
+    std::atomic<float> effectiveLowBias{0.0f};
+    std::atomic<float> effectiveHighBias{0.0f};
+    std::atomic<float> effectiveWow{10.0f};
+    std::atomic<float> effectiveFlutter{10.0f};
+    const float modulationReferencePercent = 10.0f;
+
+    std::atomic<int> appliedTapeThru{0};
+    std::atomic<int> appliedTapeFormula{0};
+    std::atomic<int> appliedTapeSpeed{0};
+
+    static constexpr int numSuspendableControls = 13;
+    std::array<std::atomic<int>, numSuspendableControls> controlEnabled;
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+
+    //==============================================================================================
+    // Editor-facing and preset members.
+    std::atomic<float> editorDesignHeight{100.0f};
+    juce::String wrapperTypeName, osName, editorVersion;
+
+    juce::File presetFolder;
+    juce::Array<juce::File> presetFiles;
+
+    std::atomic<bool> redDotPending{false};
+    std::atomic<bool> noticeRequested{false};
+
+    juce::MemoryBlock abSnapshotB, abSnapshotA;
+    int abActiveSlot = 0;
+
+    std::atomic<bool> hostIsPlaying{false};
+
+    std::atomic<float> dimmingEnabled{1.0f};
+    const int dimmingDefault = 1;
+    const float dimmingDepthDb = -6.0f;
+    std::atomic<float> modelCrossfadeGain{1.0f};
+
+    // Meters: 0 input left, 1 input right, 2 output left, 3 output right.
+    static constexpr int numMeters = 4;
+    std::array<std::atomic<double>, numMeters> meterPeak;
+    std::array<std::atomic<double>, numMeters> meterPeakShown;
+    std::array<std::atomic<bool>, numMeters> meterPeakFlag;
+    juce::Array<float> meterPeakHistory[numMeters];
+    int meterHistoryLength = 8;
+    const float meterFloorDb = -60.0f;
+    juce::SmoothedValue<double> bwLimiterGainReduction;
+    // The audio thread's copy of the gain reduction for the editor.
+    std::atomic<double> gainReductionShown{0.0};
+
+    juce::Array<float> levelHistory;
+    int levelHistoryLength = 8;
+    const float levelThresholds[4] = {-12.0f, -18.0f, -24.0f, -30.0f};
+
+    //==============================================================================================
+    // Processing members, in the order they are built.
+    juce::AudioBuffer<double> dryBuffer, workBuffer;
+    // The double-precision copy of single-precision host blocks.
+    juce::AudioBuffer<double> singlePrecisionBlock;
+
+    juce::dsp::ProcessSpec processSpec{44100.0, 512, 2};
+
+    std::unique_ptr<DryWetStage> dryWetStage;
+    SubProcessor bands[5];
+    EngineBlock engineBlock;
+    TapeModulator slowModulator, fastModulator;
+    const float modulationDelayMs = 1.1f;
+    std::unique_ptr<BlockDelayLine> bypassDelayLine;
+    stk::DSPContext stkContext;
+    std::unique_ptr<K_714> delayUnits[2];
+    std::unique_ptr<RampedGain> inputGain, outputGain, widenerGain;
+    juce::AudioBuffer<double> widenerMidBuffer, widenerSideBuffer;
+
+    std::unique_ptr<StereoFilter> filterModeHighPass;
+    double filterModeFrequency = 60.0;
+    std::unique_ptr<K_726> filterModeSaturator;
+    double filterModeDrive = 0.04;
+    double filterModeLevelDb = -100.0;
+
+    std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>> sideLowCut;
+    std::unique_ptr<K_726> lowBandDrives[2];
+
+    std::unique_ptr<StereoFilter> toneGroupFilters[2];
+    std::unique_ptr<ToneSection> toneSections[2];
+
+    DriveStagePair driveStages;
+    HissGenerator hissGenerator;
+    StereoFilter tapePeakFilter;
+    std::unique_ptr<MLimiter> bwLimiter;
+    API5500<double> loFiFilters[3];
+
+    StereoFilter lowShelfFilter, highShelfFilter, tapeHighShelf;
+    StereoFilter biasLowFilters[2];
+    StereoFilter biasHighFilters[2];
+
+    std::unique_ptr<RampedGain> formulaPreGain, formulaPostGain;
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void addBoolParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                           const char* identifier, const char* name, std::atomic<float>* mirror,
+                           ValueTexts::TextFunctions texts);
+    void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                            const char* identifier, const char* name, float start, float end, float interval,
+                            float skew, bool symmetricSkew, std::atomic<float>* mirror,
+                            ValueTexts::TextFunctions texts);
+
+    void loadStartPreset();
+    void allocateBlockBuffers (const juce::dsp::ProcessSpec& spec);
+    void updatePlayingFlag();
+    int chunkLength() const;
+    juce::AudioBuffer<double>& toDoublePrecision (const juce::AudioBuffer<float>& chunk);
+    void fromDoublePrecision (const juce::AudioBuffer<double>& block, juce::AudioBuffer<float>& chunk);
+    void delayByReportedLatency (juce::AudioBuffer<double>& block);
+    void processDoubleBlock (juce::AudioBuffer<double>& block, juce::MidiBuffer& midi);
+    void processEffectChain (juce::AudioBuffer<double>& block);
+    void prepareMeters (const juce::dsp::ProcessSpec& spec);
+    void updatePeakMeter (const juce::AudioBuffer<double>& block, int channel, int meter);
+
+    // The latency the output is aligned to; the host hears of a change from the message thread.
+    std::atomic<int> reportedLatency{0};
+    std::atomic<bool> latencyNotifyPending{false};
+    // The thread of the last processed block; cleared while the host prepares.
+    std::atomic<juce::Thread::ThreadID> audioThread{nullptr};
+    bool isAudioThread() const;
+    void markAudioThread();
+    static constexpr int latencyNotifyTimer = 2;
+
+    // Guards the state tree against the host's state calls and the editor's extra-key writes,
+    // which may come from different threads. Never taken on the audio thread.
+    juce::CriticalSection stateLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

@@ -1,0 +1,14 @@
+// The main of every test program: JUCE's message thread is this thread, and no test ever
+// writes into a real user folder.
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    k530test::ScopedSharedDocuments documents;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,157 @@
+#include "common/ExpectedParameters.h"
+#include "host/HostTestSupport.h"
+
+using namespace k530test;
+
+namespace
+{
+juce::AudioBuffer<float> whiteNoise (int channels, int length, int seed)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> buffer (channels, length);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < length; ++i)
+            buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+    return buffer;
+}
+
+bool isCleanSample (float x)
+{
+    return std::isfinite (x) && (x == 0.0f || std::abs (x) >= FLT_MIN);
+}
+
+juce::MemoryBlock pluginState (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    return hosting::pluginStateFromHostState (hostState);
+}
+} // namespace
+
+TEST_F (BundleTest, AnnouncesItselfAsTheTapeMachine)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+
+    const auto description = instance->getPluginDescription();
+    EXPECT_EQ (description.name, "K530 ZRV Tape");
+    EXPECT_EQ (description.manufacturerName, "Corvalis");
+    EXPECT_EQ (description.version, "1.0.3");
+    EXPECT_EQ (description.category, "Fx|Delay|Distortion|Dynamics|Mastering");
+    EXPECT_EQ (instance->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (instance->getMainBusNumOutputChannels(), 2);
+    EXPECT_FALSE (instance->acceptsMidi());
+}
+
+TEST_F (BundleTest, ShowsTheThirtyFourParametersInOrder)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+
+    const auto identifiers = hosting::parameterIdentifiers (*instance);
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ (parameters.size(), expectedParameterCount);
+
+    for (int i = 0; i < expectedParameterCount; ++i)
+    {
+        const auto& expected = expectedParameters[i];
+        SCOPED_TRACE (expected.identifier);
+        EXPECT_EQ (identifiers[i], expected.identifier);
+        EXPECT_EQ (parameters[i]->getName (64), expected.name);
+        EXPECT_EQ (parameters[i]->getText (parameters[i]->getDefaultValue(), 64), expected.defaultText);
+    }
+}
+
+TEST_F (BundleTest, ReportsTheModulationDelayAsLatency)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+
+    for (const auto& expected : expectedLatencies)
+    {
+        hosting::prepare (*instance, expected.sampleRate, 512);
+        EXPECT_EQ (instance->getLatencySamples(), expected.samples) << expected.sampleRate;
+        instance->releaseResources();
+    }
+}
+
+TEST_F (BundleTest, AStateRestoresIntoASecondInstance)
+{
+    auto first = load();
+    auto second = load();
+    ASSERT_TRUE (first != nullptr && second != nullptr);
+
+    set (*first, "cv_k530_input_sldr", "4.5");
+    set (*first, "cv_k530_tapemode_sldr", "THRU");
+    set (*first, "cv_k530_decilp_sldr", "2.5 kHz");
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (int i = 0; i < first->getParameters().size(); ++i)
+        EXPECT_EQ (second->getParameters()[i]->getValue(), first->getParameters()[i]->getValue()) << i;
+
+    EXPECT_EQ (hosting::findParameter (*second, "cv_k530_decilp_sldr")->getCurrentValueAsText(), "2.5 kHz");
+    EXPECT_EQ (pluginState (*second), pluginState (*first));
+}
+
+TEST_F (BundleTest, NoiseComesOutCleanAtEveryRateAndBlockSize)
+{
+    for (const auto rate : {44100.0, 48000.0, 96000.0})
+        for (const auto blockSize : {1, 64, 512, 4096})
+            for (const auto doublePrecision : {false, true})
+            {
+                SCOPED_TRACE (juce::String (rate) + " Hz, block " + juce::String (blockSize) +
+                              (doublePrecision ? ", double" : ", float"));
+                auto instance = load (rate, blockSize);
+                ASSERT_NE (instance, nullptr);
+
+                auto audio = whiteNoise (2, (int) rate / 4, blockSize);
+                juce::String error;
+                ASSERT_TRUE (
+                    hosting::renderOffline (*instance, audio, {rate, blockSize, doublePrecision}, error))
+                    << error;
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < audio.getNumSamples(); ++i)
+                        ASSERT_TRUE (isCleanSample (audio.getSample (ch, i))) << ch << ":" << i;
+            }
+}
+
+TEST_F (BundleTest, BypassGivesTheInputDelayedByTheLatency)
+{
+    for (const auto& expected : expectedLatencies)
+    {
+        auto instance = load (expected.sampleRate, 256);
+        ASSERT_NE (instance, nullptr);
+        set (*instance, "cv_k530_bypass_btn", "ON");
+
+        const auto input = whiteNoise (2, 4000, 9);
+        auto audio = input;
+        juce::String error;
+        ASSERT_TRUE (hosting::renderOffline (*instance, audio, {expected.sampleRate, 256, false}, error))
+            << error;
+        ASSERT_EQ (instance->getLatencySamples(), expected.samples);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                ASSERT_EQ (audio.getSample (ch, i),
+                           i >= expected.samples ? input.getSample (ch, i - expected.samples) : 0.0f)
+                    << expected.sampleRate << " Hz, channel " << ch << ", sample " << i;
+    }
+}
+
+TEST_F (BundleTest, RunsMono)
+{
+    auto instance = load (48000.0, 128);
+    ASSERT_NE (instance, nullptr);
+    set (*instance, "cv_k530_bypass_btn", "ON");
+
+    const auto input = whiteNoise (1, 1000, 10);
+    auto audio = input;
+    juce::String error;
+    ASSERT_TRUE (hosting::renderOffline (*instance, audio, {48000.0, 128, false}, error)) << error;
+    EXPECT_EQ (instance->getMainBusNumOutputChannels(), 1);
+    EXPECT_EQ (audio.getSample (0, 52), input.getSample (0, 0));
+}

@@ -1,0 +1,181 @@
+#include "processor/ProcessorTestSupport.h"
+
+using namespace k530test;
+
+namespace
+{
+using HostStateTest = ProcessorTest;
+
+juce::MemoryBlock stateOf (PluginProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& state)
+{
+    return juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+}
+
+juce::MemoryBlock binaryOf (const juce::String& xmlText)
+{
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), state);
+    return state;
+}
+
+void restore (PluginProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+int countChildren (const juce::XmlElement& xml, const char* tag)
+{
+    auto count = 0;
+    for (auto* child : xml.getChildWithTagNameIterator (tag))
+        count += child != nullptr ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST_F (HostStateTest, TheBytesAreTheFrameworksBinaryXml)
+{
+    const auto state = stateOf (*processor);
+    const auto* bytes = static_cast<const juce::uint8*> (state.getData());
+
+    ASSERT_GT (state.getSize(), 9u);
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), state.getSize() - 9);
+    EXPECT_EQ (bytes[state.getSize() - 1], 0);
+
+    const juce::String text (reinterpret_cast<const char*> (bytes + 8), state.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <K530>")) << text;
+    EXPECT_FALSE (text.containsChar ('\n'));
+}
+
+TEST_F (HostStateTest, AFreshStateHoldsOnlyTheParameters)
+{
+    const auto xml = xmlOf (stateOf (*processor));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 34);
+    EXPECT_EQ (countChildren (*xml, "PARAM"), 34);
+    EXPECT_EQ (processor->getExtraProperty (StateKeys::presetIndex, StateKeys::extraType).toString(),
+               "Invalid Tree!!");
+    EXPECT_EQ ((int) processor->getExtraProperty (StateKeys::presetIndex, StateKeys::extraType), 0);
+}
+
+TEST_F (HostStateTest, AnExtraKeyIsOneElementWithIdThenValue)
+{
+    processor->setExtraProperty (2, StateKeys::expandDeck, StateKeys::extraType);
+    processor->setExtraProperty (1, StateKeys::expandDeck, StateKeys::extraType);
+    processor->setExtraProperty ("x", StateKeys::presetName, StateKeys::extraType);
+
+    const auto xml = xmlOf (stateOf (*processor));
+    ASSERT_EQ (countChildren (*xml, "EXTRA"), 2);
+
+    const auto* extra = xml->getChildByName ("EXTRA");
+    EXPECT_EQ (extra->getAttributeName (0), "id");
+    EXPECT_EQ (extra->getAttributeName (1), "value");
+    EXPECT_EQ (extra->getStringAttribute ("id"), StateKeys::expandDeck);
+    EXPECT_EQ (extra->getIntAttribute ("value"), 1);
+
+    EXPECT_EQ ((int) processor->getExtraProperty ("CV_K530_XPNDFX_BTN", "EXTRA"), 1) << "keys ignore case";
+    EXPECT_EQ (processor->getExtraProperty (StateKeys::windowWidth, StateKeys::extraType).toString(),
+               "Invalid Tree!!");
+}
+
+TEST_F (HostStateTest, AStateRestoresIntoAnotherInstanceToTheSameBytes)
+{
+    setParameter (ParamIDs::input, 6.5f);
+    setParameter (ParamIDs::tapeMode, 1.0f);
+    setParameter (ParamIDs::delayLowPass, 2500.0f);
+    setParameter (ParamIDs::wow, 33.3f);
+    processor->setExtraProperty (1200, StateKeys::windowWidth, StateKeys::extraType);
+    processor->setExtraProperty (2, StateKeys::link, StateKeys::extraType);
+    processor->setExtraProperty (3, StateKeys::presetIndex, StateKeys::extraType);
+    const auto saved = stateOf (*processor);
+
+    PluginProcessor restored;
+    restore (restored, saved);
+
+    EXPECT_EQ (stateOf (restored), saved);
+    EXPECT_FLOAT_EQ (restored.inputGainDb.load(), 6.5f);
+    EXPECT_FLOAT_EQ (restored.tapeThru.load(), 1.0f);
+    EXPECT_FLOAT_EQ (restored.delayLowPass.load(), 2500.0f);
+    EXPECT_FLOAT_EQ (restored.wowDepth.load(), 33.3f);
+    EXPECT_EQ ((int) restored.getExtraProperty (StateKeys::windowWidth, StateKeys::extraType), 1200);
+    EXPECT_EQ ((int) restored.getExtraProperty (StateKeys::link, StateKeys::extraType), 2);
+    EXPECT_EQ ((int) restored.getExtraProperty (StateKeys::presetIndex, StateKeys::extraType), 3);
+}
+
+TEST_F (HostStateTest, BytesThatAreNotOurStateChangeNothing)
+{
+    setParameter (ParamIDs::output, -3.0f);
+    processor->setExtraProperty (2, StateKeys::link, StateKeys::extraType);
+    const auto before = stateOf (*processor);
+
+    juce::Random random (11);
+    juce::MemoryBlock randomBytes (4096);
+    random.fillBitsRandomly (randomBytes.getData(), randomBytes.getSize());
+
+    auto truncated = before;
+    truncated.setSize (before.getSize() / 2);
+    auto wrongMagic = before;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    auto hugeLength = before;
+    *reinterpret_cast<juce::uint32*> (static_cast<char*> (hugeLength.getData()) + 4) = 0x7fffffff;
+
+    const juce::MemoryBlock cases[] = {
+        {},
+        randomBytes,
+        truncated,
+        wrongMagic,
+        juce::MemoryBlock ("VC2!", 4),
+        binaryOf ("<Foo><PARAM id=\"cv_k530_output_sldr\" value=\"5\"/></Foo>"),
+        binaryOf ("<K5300><PARAM id=\"cv_k530_output_sldr\" value=\"5\"/></K5300>"),
+    };
+
+    for (const auto& bytes : cases)
+    {
+        restore (*processor, bytes);
+        EXPECT_EQ (stateOf (*processor), before) << "case of " << bytes.getSize() << " bytes";
+        EXPECT_FLOAT_EQ (processor->outputGainDb.load(), -3.0f);
+    }
+
+    processor->setStateInformation (nullptr, 100);
+    restore (*processor, hugeLength);
+    EXPECT_FLOAT_EQ (processor->outputGainDb.load(), -3.0f);
+}
+
+TEST_F (HostStateTest, ARootSpelledInLowerCaseIsAccepted)
+{
+    restore (*processor, binaryOf ("<k530><PARAM id=\"cv_k530_output_sldr\" value=\"4.0\"/>"
+                                   "<EXTRA id=\"cv_k530_link_btn\" value=\"2\"/></k530>"));
+
+    EXPECT_FLOAT_EQ (processor->outputGainDb.load(), 4.0f);
+    EXPECT_EQ ((int) processor->getExtraProperty (StateKeys::link, StateKeys::extraType), 2);
+    EXPECT_EQ (xmlOf (stateOf (*processor))->getTagName(), "K530");
+}
+
+TEST_F (HostStateTest, NonNumericParameterValuesFallBackToTheDefault)
+{
+    setParameter (ParamIDs::input, 3.0f);
+    restore (*processor, binaryOf ("<K530><PARAM id=\"cv_k530_input_sldr\" value=\"nan\"/>"
+                                   "<PARAM id=\"cv_k530_wowperc_sldr\" value=\"inf\"/>"
+                                   "<PARAM id=\"cv_k530_hiss_sldr\" value=\"1e300\"/></K530>"));
+
+    EXPECT_FLOAT_EQ (processor->inputGainDb.load(), 0.0f);
+    EXPECT_FLOAT_EQ (processor->wowDepth.load(), 10.0f);
+    EXPECT_FLOAT_EQ (processor->hissAmount.load(), 0.0f);
+}
+
+TEST_F (HostStateTest, HostInfoNamesTheWrapperAndSystem)
+{
+    processor->updateHostInfo();
+    EXPECT_EQ (processor->wrapperTypeName, "Undefined");
+    EXPECT_TRUE (processor->osName.isNotEmpty());
+}
