@@ -39,7 +39,7 @@ private:
     void processChunk (juce::AudioBuffer<double>& io, int start, int numSamples, int delay);
     int wrap (int position) const;
 
-    juce::dsp::ProcessSpec spec{-1.0, 0, 0};
+    juce::dsp::ProcessSpec spec { -1.0, 0, 0 };
     juce::AudioBuffer<double> buffer;
     int size = 0;
     int delaySamples = 0;

@@ -7,4 +7,9 @@ class EngineBlock
 {
 public:
     EngineBlock() = default;
+
+    void reset() {}
+    void prepare (const juce::dsp::ProcessSpec&) {}
+    void setParameter (int /*index*/, float /*value*/) {}
+    void process (juce::AudioBuffer<double>&) {}
 };

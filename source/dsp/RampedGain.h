@@ -7,4 +7,8 @@ class RampedGain
 {
 public:
     RampedGain() = default;
+
+    void setGain (float) {}
+    void setCurrentAndTargetGain (float) {}
+    void process (juce::AudioBuffer<double>&) {}
 };

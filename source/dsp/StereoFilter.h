@@ -20,4 +20,16 @@ public:
     };
 
     explicit StereoFilter (int /*type*/) {}
+
+    void prepare (const juce::dsp::ProcessSpec&) {}
+    void process (juce::AudioBuffer<double>&) {}
+    void setFrequency (float, float) {}
+    void setQ (float, float) {}
+    void setGain (float, float) {}
+    void setSmoothing (bool) {}
+    bool isBypassed() const { return bypassed; }
+    void setBypassed (bool shouldBeBypassed) { bypassed = shouldBeBypassed; }
+
+private:
+    bool bypassed = false;
 };

@@ -7,4 +7,8 @@ class SubProcessor
 {
 public:
     SubProcessor() = default;
+
+    void prepare (const juce::dsp::ProcessSpec&) {}
+    void setParameter (int, float) {}
+    void process (juce::AudioBuffer<double>&, juce::AudioBuffer<double>& /*sideChain*/) {}
 };

@@ -44,7 +44,7 @@ bool openDocument (const juce::File& file)
     // The path is one argument of xdg-open: no shell ever sees it. Everything the children need
     // is prepared before forking, since only async-signal-safe calls are allowed after it.
     const auto path = file.getFullPathName().toStdString();
-    const char* argv[] = {"xdg-open", path.c_str(), nullptr};
+    const char* argv[] = { "xdg-open", path.c_str(), nullptr };
 
     const auto child = ::fork();
     if (child < 0)

@@ -42,7 +42,7 @@ void PluginProcessor::allocateBlockBuffers (const juce::dsp::ProcessSpec& spec)
 
     bypassDelayLine->setDelaySeconds (modulationDelayMs / 1000.0f);
     bypassDelayLine->setBypassed (false);
-    bypassDelayLine->prepareFromSeconds ({spec.sampleRate, spec.maximumBlockSize, (juce::uint32) channels});
+    bypassDelayLine->prepareFromSeconds ({ spec.sampleRate, spec.maximumBlockSize, (juce::uint32) channels });
 }
 
 void PluginProcessor::updatePlayingFlag()

@@ -1,7 +1,244 @@
 #include "PluginProcessor.h"
 
+#include "ProcessWideSettings.h"
+
+namespace
+{
+float powerOfTen (float exponent)
+{
+    return std::pow (10.0f, exponent);
+}
+
+bool isOn (const std::atomic<float>& value)
+{
+    return value.load (std::memory_order_relaxed) != 0.0f;
+}
+
+bool isOn (const std::atomic<float>& value, float wanted)
+{
+    return value.load (std::memory_order_relaxed) == wanted;
+}
+} // namespace
+
 void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 {
-    // The stages of the chain are not built yet: the block passes unchanged.
-    juce::ignoreUnused (block);
+    const auto thru = appliedTapeThru.load (std::memory_order_relaxed) == 1;
+    const auto formula = appliedTapeFormula.load (std::memory_order_relaxed);
+    const auto speed = appliedTapeSpeed.load (std::memory_order_relaxed);
+    const auto mirrorFormula456 = isOn (tapeFormula, 0.0f);
+    const auto stereo = processSpec.numChannels > 1 && block.getNumChannels() > 1;
+    auto& work = workBuffer;
+
+    work.makeCopyOf (block, true);
+    inputGain->process (work);
+
+    if (isOn (shelfPosition, 1.0f))
+        runShelves (work);
+
+    if (rawInMeterGlobal.load (std::memory_order_relaxed) != 0.0f)
+    {
+        updatePeakMeter (work, 0, 0);
+        updatePeakMeter (work, 1, 1);
+    }
+
+    if (!thru && mirrorFormula456)
+        formulaPreGain->process (work);
+
+    if (!thru)
+    {
+        bandKeyBuffer.makeCopyOf (work, true);
+
+        if (isOn (loFiOn))
+        {
+            for (auto& filter : loFiFilters)
+                filter.process (work);
+            work.applyGain (powerOfTen (-0.15f));
+        }
+
+        if (formula == 1)
+            work.applyGain (powerOfTen (speed == 1 ? -0.045f : -0.015f));
+        else if (speed == 1)
+            work.applyGain (powerOfTen (-0.045f));
+
+        for (auto& band : bands)
+        {
+            bandKeyCopy.makeCopyOf (bandKeyBuffer, true);
+            band.process (work, bandKeyCopy);
+        }
+
+        updateTapeModelFromLevel (work);
+
+        if (isOn (highBiasOn))
+        {
+            biasHighFilters[0].process (work);
+            biasHighFilters[1].process (work);
+        }
+
+        if (isOn (internalParams[67]))
+            engineBlock.process (work);
+    }
+
+    runModulationOrItsDelay (work, thru);
+
+    if (!thru)
+    {
+        if (isOn (delayOn))
+            delayUnits[0]->process (work);
+        delayUnits[1]->process (work);
+    }
+
+    if (internalParams[69].load (std::memory_order_relaxed) > 2.0f)
+        processFilterModeStage (work);
+
+    if (isOn (internalParams[68]))
+        processMidSideStage (work);
+
+    if (!thru)
+    {
+        if (isOn (lowBiasOn))
+        {
+            biasLowFilters[0].process (work);
+            biasLowFilters[1].process (work);
+        }
+
+        toneGroupFilters[0]->process (work);
+        toneSections[0]->process (work);
+        if (!toneGroupFilters[0]->isBypassed() && isOn (internalParams[73]))
+            toneSections[1]->process (work);
+        toneGroupFilters[1]->process (work);
+
+        for (int ch = 0; ch < work.getNumChannels(); ++ch)
+        {
+            auto* samples = work.getWritePointer (ch);
+            for (int i = 0; i < work.getNumSamples(); ++i)
+                samples[i] = driveStages.processSample (samples[i], ch);
+        }
+
+        tapePeakFilter.process (work);
+
+        updateWidenerGain();
+
+        if (isOn (internalParams[79], 0.0f) && stereo)
+            runWidener (work);
+    }
+    else if (isOn (internalParams[75]))
+    {
+        setInternalParameter (75, 0.0f);
+    }
+
+    if (isOn (internalParams[74]))
+        processBWLimiterStage (work);
+
+    if (!thru)
+        tapeHighShelf.process (work);
+
+    if (isOn (shelfPosition, 0.0f))
+        runShelves (work);
+
+    if (!thru)
+    {
+        if (isOn (internalParams[79], 1.0f) && stereo)
+            runWidener (work);
+
+        if (effectiveHiss.load (std::memory_order_relaxed) > 0.0f)
+            addHiss (work);
+
+        if (mirrorFormula456)
+            formulaPostGain->process (work);
+
+        work.applyGain (powerOfTen (formula == 0 && speed == 1 ? 0.0225f : -0.015f));
+    }
+
+    outputGain->process (work);
+
+    dryWetStage->loadWet (work);
+    dryWetStage->process (block);
+
+    if (!thru && !isNonRealtime())
+        block.applyGain (modelCrossfadeGain.load (std::memory_order_relaxed));
+
+    if (isOn (polarity))
+        applyPolarityFlip (block);
+}
+
+//==================================================================================================
+void PluginProcessor::runShelves (juce::AudioBuffer<double>& work)
+{
+    if (isOn (lowShelfOn))
+        lowShelfFilter.process (work);
+    if (isOn (highShelfOn))
+        highShelfFilter.process (work);
+}
+
+// In "THRU" the modulation that causes the reported latency is skipped; a plain delay of the
+// same length keeps the output where the host expects it. It hears the same signal in both
+// modes, so a switch between them continues without a gap.
+void PluginProcessor::runModulationOrItsDelay (juce::AudioBuffer<double>& work, bool thru)
+{
+    if (thru)
+    {
+        thruDelayLine->process (work, reportedLatency.load (std::memory_order_relaxed));
+        return;
+    }
+
+    thruDelayLine->write (work.getArrayOfReadPointers(), work.getNumSamples(), work.getNumChannels());
+    thruDelayLine->advance (work.getNumSamples());
+
+    if (isOn (modulationMode, 1.0f))
+        slowModulator.process (work);
+    else if (isOn (modulationMode, 0.0f))
+        fastModulator.process (work);
+}
+
+void PluginProcessor::updateWidenerGain()
+{
+    auto amount = internalParams[78].load (std::memory_order_relaxed);
+
+    if (isOn (internalParams[80]))
+    {
+        const auto reduction =
+            juce::jlimit (0.0f, 2.0f, (float) gainReductionShown.load (std::memory_order_relaxed));
+        amount = amount + 0.5f * (amount / 1.618f) * reduction;
+    }
+
+    widenerGain->setGain (amount <= -100.0f ? 0.0f : powerOfTen (amount * 0.05f));
+}
+
+void PluginProcessor::runWidener (juce::AudioBuffer<double>& work)
+{
+    widenerMidBuffer.makeCopyOf (work, true);
+    widenerSideBuffer.makeCopyOf (work, true);
+    makeMid (widenerMidBuffer);
+    makeSide (widenerSideBuffer);
+    widenerGain->process (widenerSideBuffer);
+    decodeMidSideFrom (work, widenerMidBuffer, widenerSideBuffer);
+}
+
+void PluginProcessor::addHiss (juce::AudioBuffer<double>& work)
+{
+    const auto formula = tapeFormula.load (std::memory_order_relaxed);
+    const auto speed = tapeSpeed.load (std::memory_order_relaxed);
+    const auto known = (formula == 0.0f || formula == 1.0f) && (speed == 0.0f || speed == 1.0f);
+
+    if (known)
+    {
+        const auto gain = formula == 0.0f ? (speed == 0.0f ? 1.0f : powerOfTen (-0.5f))
+                                          : (speed == 0.0f ? powerOfTen (0.1f) : powerOfTen (-0.1f));
+        hissGenerator.setGain (gain);
+    }
+
+    if (formula == 0.0f || formula == 1.0f)
+        hissGenerator.setVoicing (formula == 1.0f);
+
+    auto level = effectiveHiss.load (std::memory_order_relaxed);
+    if (hissDimGlobal.load (std::memory_order_relaxed) != 0.0f)
+        level *= hostIsPlaying.load (std::memory_order_relaxed) ? 1.0f : 0.0f;
+
+    hissGenerator.setLevel (level);
+    hissGenerator.process (work);
+}
+
+void PluginProcessor::applyPolarityFlip (juce::AudioBuffer<double>& block)
+{
+    block.applyGain (-1.0);
 }

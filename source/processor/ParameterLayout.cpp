@@ -7,19 +7,19 @@ using namespace ValueTexts;
 
 namespace
 {
-constexpr TextFunctions emptyTexts{emptyText, numberFromText};
-constexpr TextFunctions onOffTexts{onOffText, numberFromText};
-constexpr TextFunctions onThruTexts{onThruText, numberFromText};
-constexpr TextFunctions formulaTexts{formulaText, numberFromText};
-constexpr TextFunctions ipsTexts{ipsSwitchText, numberFromText};
-constexpr TextFunctions slowFastTexts{slowFastText, numberFromText};
-constexpr TextFunctions delaySpeedTexts{delaySpeedText, numberFromText};
-constexpr TextFunctions integerTexts{integerText, numberFromText};
-constexpr TextFunctions oneDecimalTexts{oneDecimalText, numberFromText};
-constexpr TextFunctions twoDecimalTexts{twoDecimalText, numberFromText};
-constexpr TextFunctions gainTexts{gainText, numberFromText};
-constexpr TextFunctions hissTexts{hissText, numberFromText};
-constexpr TextFunctions frequencyTexts{frequencyText, frequencyFromText};
+constexpr TextFunctions emptyTexts { emptyText, numberFromText };
+constexpr TextFunctions onOffTexts { onOffText, numberFromText };
+constexpr TextFunctions onThruTexts { onThruText, numberFromText };
+constexpr TextFunctions formulaTexts { formulaText, numberFromText };
+constexpr TextFunctions ipsTexts { ipsSwitchText, numberFromText };
+constexpr TextFunctions slowFastTexts { slowFastText, numberFromText };
+constexpr TextFunctions delaySpeedTexts { delaySpeedText, numberFromText };
+constexpr TextFunctions integerTexts { integerText, numberFromText };
+constexpr TextFunctions oneDecimalTexts { oneDecimalText, numberFromText };
+constexpr TextFunctions twoDecimalTexts { twoDecimalText, numberFromText };
+constexpr TextFunctions gainTexts { gainText, numberFromText };
+constexpr TextFunctions hissTexts { hissText, numberFromText };
+constexpr TextFunctions frequencyTexts { frequencyText, frequencyFromText };
 
 constexpr int parameterVersion = 1;
 } // namespace
@@ -93,8 +93,8 @@ void PluginProcessor::addBoolParameter (juce::AudioProcessorValueTreeState::Para
                 [texts] (const juce::String& text)
                 { return valueFromText (text, texts.valueToText, texts.textToValue) != 0.0f; });
 
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{identifier, parameterVersion},
-                                                            name, mirror->load() != 0.0f, attributes));
+    layout.add (std::make_unique<juce::AudioParameterBool> (
+        juce::ParameterID { identifier, parameterVersion }, name, mirror->load() != 0.0f, attributes));
 }
 
 void PluginProcessor::addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
@@ -112,7 +112,7 @@ void PluginProcessor::addFloatParameter (juce::AudioProcessorValueTreeState::Par
                                     { return valueFromText (text, texts.valueToText, texts.textToValue); });
 
     layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID{identifier, parameterVersion}, name,
+        juce::ParameterID { identifier, parameterVersion }, name,
         juce::NormalisableRange<float> (start, end, interval, skew, symmetricSkew), mirror->load(),
         attributes));
 }

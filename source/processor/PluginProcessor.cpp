@@ -15,7 +15,8 @@ constexpr float initialInternalParameters[PluginProcessor::numInternalParameters
     1640.0f, 336.72f, 0, 1, 1560.0f, 2.5f, 0, 0, -28.2f, 61.9f, 4.0f, 4.0f, 2.6f, 3790.0f, 1010.0f, 0, 1,
     11006.2f, 1.8f, 0.2f, 0, -40.0f, 5.0f, 1.2f, 6.8f, 1.8f, 20000.0f, 5070.0f, 0,
     // 65 to 80
-    0, 0, 0, 0, 0, 0.35f, 0, 10.0f, 0, 0, 0, 3.0f, 0, 0, 0, 0};
+    0, 0, 0, 0, 0, 0.35f, 0, 10.0f, 0, 0, 0, 3.0f, 0, 0, 0, 0
+};
 } // namespace
 
 PluginProcessor::PluginProcessor()
@@ -32,12 +33,12 @@ PluginProcessor::PluginProcessor()
     , bypassDelayLine (std::make_unique<BlockDelayLine>())
     , driveStages (stkContext, 15.0)
     , tapePeakFilter (StereoFilter::peak)
-    , loFiFilters{API5500<double> ("lowShelf"), API5500<double> ("highShelf"), API5500<double> ("peak")}
+    , loFiFilters { API5500<double> ("lowShelf"), API5500<double> ("highShelf"), API5500<double> ("peak") }
     , lowShelfFilter (StereoFilter::lowShelf)
     , highShelfFilter (StereoFilter::highShelf)
     , tapeHighShelf (StereoFilter::highShelf)
-    , biasLowFilters{StereoFilter (StereoFilter::lowShelf), StereoFilter (StereoFilter::lowShelf)}
-    , biasHighFilters{StereoFilter (StereoFilter::highShelf), StereoFilter (StereoFilter::highShelf)}
+    , biasLowFilters { StereoFilter (StereoFilter::lowShelf), StereoFilter (StereoFilter::lowShelf) }
+    , biasHighFilters { StereoFilter (StereoFilter::highShelf), StereoFilter (StereoFilter::highShelf) }
 {
     for (int i = 0; i < numInternalParameters; ++i)
         internalParams[(size_t) i].store (initialInternalParameters[i]);
@@ -65,6 +66,7 @@ PluginProcessor::PluginProcessor()
     toneSections[1] = std::make_unique<ToneSection>();
     toneGroupFilters[1] = std::make_unique<StereoFilter> (StereoFilter::highPass);
     bwLimiter = std::make_unique<MLimiter>();
+    thruDelayLine = std::make_unique<BlockDelayLine>();
     formulaPreGain = std::make_unique<RampedGain>();
     formulaPostGain = std::make_unique<RampedGain>();
 
@@ -87,12 +89,12 @@ PluginProcessor::PluginProcessor()
 
     setProcessingPrecision (doublePrecision);
 
-    startTimer (latencyNotifyTimer, 50);
+    startTimer (serviceTimer, 10);
 }
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer (latencyNotifyTimer);
+    stopTimer (serviceTimer);
 
     for (const auto& identifier : parameterIDs)
         valueTreeState.removeParameterListener (identifier, this);

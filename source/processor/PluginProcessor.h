@@ -79,6 +79,30 @@ public:
     void updateHostInfo();
     void updateLatency();
 
+    // The tape model: applied switches, the fade around a change, the changed-preset mark.
+    void switchTapeModel();
+    void startModelCrossfade();
+    void startChangedPresetTimer (int intervalMs = 1000);
+    void stopChangedPresetTimer();
+
+    // Numbered settings of the tape stages, sent by the level tracker.
+    void setInternalParameter (int index, float value);
+    void updateTapeModelFromLevel (const juce::AudioBuffer<double>& block);
+    void updateToneSections (float spreadLeft, float spreadRight);
+
+    // Suspension of a control: its neutral value applies, its parameter keeps its value.
+    void setControlEnabled (const juce::String& parameterID, int enabled);
+    bool isControlEnabled (const juce::String& parameterID) const;
+
+    // 10^(dB / 20) in single precision, 0 at -100 dB or below.
+    static float dbToGain (float decibels);
+
+    // Timer identifiers of the processor's MultiTimer.
+    static constexpr int changedPresetTimer = 1;
+    static constexpr int serviceTimer = 2;
+    static constexpr int fadeDownTimer = 15;
+    static constexpr int fadeUpTimer = 16;
+
     // Meter readings for the editor's timers (0 input, else output; 0 left, else right).
     float getPeakLevel (int direction, int channel);
     double getGainReduction() const;
@@ -88,41 +112,41 @@ public:
     static constexpr int numHostParameters = 34;
     juce::StringArray parameterIDs;
     // The mirror of each host parameter, in layout order.
-    std::array<std::atomic<float>*, numHostParameters> mirrors{};
+    std::array<std::atomic<float>*, numHostParameters> mirrors {};
 
-    std::atomic<float> infoDump{0.0f};
-    std::atomic<float> bypass{0.0f};
-    std::atomic<float> polarity{0.0f};
-    std::atomic<float> widener{2.0f};
-    std::atomic<float> delayOn{0.0f};
-    std::atomic<float> delaySpeed{0.0f};
-    std::atomic<float> delayFeedback{0.0f};
-    std::atomic<float> delayOffset{0.0f};
-    std::atomic<float> delayBlend{50.0f};
-    std::atomic<float> delayLowPass{21000.0f};
-    std::atomic<float> delayHighPass{1.0f};
-    std::atomic<float> inputGainDb{0.0f};
-    std::atomic<float> outputGainDb{0.0f};
-    std::atomic<float> hissAmount{0.0f};
-    std::atomic<float> shelfPosition{0.0f};
-    std::atomic<float> lowShelfOn{1.0f};
-    std::atomic<float> lowShelfGain{0.0f};
-    std::atomic<float> highShelfOn{1.0f};
-    std::atomic<float> highShelfGain{0.0f};
-    std::atomic<float> tapeSpeed{0.0f};
-    std::atomic<float> tapeFormula{0.0f};
-    std::atomic<float> tapeThru{0.0f};
-    std::atomic<float> loFiOn{0.0f};
-    std::atomic<float> loFiRange{0.0f};
-    std::atomic<float> lowBiasOn{1.0f};
-    std::atomic<float> lowBias{0.0f};
-    std::atomic<float> highBiasOn{1.0f};
-    std::atomic<float> highBias{0.0f};
-    std::atomic<float> modulationOn{1.0f};
-    std::atomic<float> modulationMode{1.0f};
-    std::atomic<float> wowDepth{10.0f};
-    std::atomic<float> flutterDepth{10.0f};
-    std::atomic<float> flangeOn{0.0f};
+    std::atomic<float> infoDump { 0.0f };
+    std::atomic<float> bypass { 0.0f };
+    std::atomic<float> polarity { 0.0f };
+    std::atomic<float> widener { 2.0f };
+    std::atomic<float> delayOn { 0.0f };
+    std::atomic<float> delaySpeed { 0.0f };
+    std::atomic<float> delayFeedback { 0.0f };
+    std::atomic<float> delayOffset { 0.0f };
+    std::atomic<float> delayBlend { 50.0f };
+    std::atomic<float> delayLowPass { 21000.0f };
+    std::atomic<float> delayHighPass { 1.0f };
+    std::atomic<float> inputGainDb { 0.0f };
+    std::atomic<float> outputGainDb { 0.0f };
+    std::atomic<float> hissAmount { 0.0f };
+    std::atomic<float> shelfPosition { 0.0f };
+    std::atomic<float> lowShelfOn { 1.0f };
+    std::atomic<float> lowShelfGain { 0.0f };
+    std::atomic<float> highShelfOn { 1.0f };
+    std::atomic<float> highShelfGain { 0.0f };
+    std::atomic<float> tapeSpeed { 0.0f };
+    std::atomic<float> tapeFormula { 0.0f };
+    std::atomic<float> tapeThru { 0.0f };
+    std::atomic<float> loFiOn { 0.0f };
+    std::atomic<float> loFiRange { 0.0f };
+    std::atomic<float> lowBiasOn { 1.0f };
+    std::atomic<float> lowBias { 0.0f };
+    std::atomic<float> highBiasOn { 1.0f };
+    std::atomic<float> highBias { 0.0f };
+    std::atomic<float> modulationOn { 1.0f };
+    std::atomic<float> modulationMode { 1.0f };
+    std::atomic<float> wowDepth { 10.0f };
+    std::atomic<float> flutterDepth { 10.0f };
+    std::atomic<float> flangeOn { 0.0f };
 
     float bandSelection = 2.0f;
 
@@ -131,16 +155,16 @@ public:
     static constexpr int numInternalParameters = 81;
     std::array<std::atomic<float>, numInternalParameters> internalParams;
 
-    std::atomic<float> effectiveHiss{0.0f};
-    std::atomic<float> effectiveLowBias{0.0f};
-    std::atomic<float> effectiveHighBias{0.0f};
-    std::atomic<float> effectiveWow{10.0f};
-    std::atomic<float> effectiveFlutter{10.0f};
+    std::atomic<float> effectiveHiss { 0.0f };
+    std::atomic<float> effectiveLowBias { 0.0f };
+    std::atomic<float> effectiveHighBias { 0.0f };
+    std::atomic<float> effectiveWow { 10.0f };
+    std::atomic<float> effectiveFlutter { 10.0f };
     const float modulationReferencePercent = 10.0f;
 
-    std::atomic<int> appliedTapeThru{0};
-    std::atomic<int> appliedTapeFormula{0};
-    std::atomic<int> appliedTapeSpeed{0};
+    std::atomic<int> appliedTapeThru { 0 };
+    std::atomic<int> appliedTapeFormula { 0 };
+    std::atomic<int> appliedTapeSpeed { 0 };
 
     static constexpr int numSuspendableControls = 13;
     std::array<std::atomic<int>, numSuspendableControls> controlEnabled;
@@ -149,24 +173,24 @@ public:
 
     //==============================================================================================
     // Editor-facing and preset members.
-    std::atomic<float> editorDesignHeight{100.0f};
+    std::atomic<float> editorDesignHeight { 100.0f };
     juce::String wrapperTypeName, osName, editorVersion;
 
     juce::File presetFolder;
     juce::Array<juce::File> presetFiles;
 
-    std::atomic<bool> redDotPending{false};
-    std::atomic<bool> noticeRequested{false};
+    std::atomic<bool> redDotPending { false };
+    std::atomic<bool> noticeRequested { false };
 
     juce::MemoryBlock abSnapshotB, abSnapshotA;
     int abActiveSlot = 0;
 
-    std::atomic<bool> hostIsPlaying{false};
+    std::atomic<bool> hostIsPlaying { false };
 
-    std::atomic<float> dimmingEnabled{1.0f};
+    std::atomic<float> dimmingEnabled { 1.0f };
     const int dimmingDefault = 1;
     const float dimmingDepthDb = -6.0f;
-    std::atomic<float> modelCrossfadeGain{1.0f};
+    std::atomic<float> modelCrossfadeGain { 1.0f };
 
     // Meters: 0 input left, 1 input right, 2 output left, 3 output right.
     static constexpr int numMeters = 4;
@@ -178,11 +202,11 @@ public:
     const float meterFloorDb = -60.0f;
     juce::SmoothedValue<double> bwLimiterGainReduction;
     // The audio thread's copy of the gain reduction for the editor.
-    std::atomic<double> gainReductionShown{0.0};
+    std::atomic<double> gainReductionShown { 0.0 };
 
     juce::Array<float> levelHistory;
     int levelHistoryLength = 8;
-    const float levelThresholds[4] = {-12.0f, -18.0f, -24.0f, -30.0f};
+    float levelThresholds[4] = { -12.0f, -18.0f, -24.0f, -30.0f };
 
     //==============================================================================================
     // Processing members, in the order they are built.
@@ -190,7 +214,7 @@ public:
     // The double-precision copy of single-precision host blocks.
     juce::AudioBuffer<double> singlePrecisionBlock;
 
-    juce::dsp::ProcessSpec processSpec{44100.0, 512, 2};
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
 
     std::unique_ptr<DryWetStage> dryWetStage;
     SubProcessor bands[5];
@@ -202,6 +226,12 @@ public:
     std::unique_ptr<K_714> delayUnits[2];
     std::unique_ptr<RampedGain> inputGain, outputGain, widenerGain;
     juce::AudioBuffer<double> widenerMidBuffer, widenerSideBuffer;
+    // The key copy of the block for the bands, and each band's own copy of it.
+    juce::AudioBuffer<double> bandKeyBuffer, bandKeyCopy;
+    // Working copies of the filter-mode and mid/side stages.
+    juce::AudioBuffer<double> stageBuffers[3];
+    // Keeps the output aligned with the reported latency while "THRU" skips the modulation.
+    std::unique_ptr<BlockDelayLine> thruDelayLine;
 
     std::unique_ptr<StereoFilter> filterModeHighPass;
     double filterModeFrequency = 60.0;
@@ -216,7 +246,7 @@ public:
     std::unique_ptr<ToneSection> toneSections[2];
 
     DriveStagePair driveStages;
-    HissGenerator hissGenerator;
+    HissGenerator hissGenerator { stkContext };
     StereoFilter tapePeakFilter;
     std::unique_ptr<MLimiter> bwLimiter;
     API5500<double> loFiFilters[3];
@@ -246,17 +276,58 @@ private:
     void delayByReportedLatency (juce::AudioBuffer<double>& block);
     void processDoubleBlock (juce::AudioBuffer<double>& block, juce::MidiBuffer& midi);
     void processEffectChain (juce::AudioBuffer<double>& block);
+    void runShelves (juce::AudioBuffer<double>& work);
+    void runModulationOrItsDelay (juce::AudioBuffer<double>& work, bool thru);
+    void updateWidenerGain();
+    void runWidener (juce::AudioBuffer<double>& work);
+    void addHiss (juce::AudioBuffer<double>& work);
+    void applyPolarityFlip (juce::AudioBuffer<double>& block);
+    static void makeMid (juce::AudioBuffer<double>& buffer);
+    static void makeSide (juce::AudioBuffer<double>& buffer);
+    static void decodeMidSideFrom (juce::AudioBuffer<double>& target, const juce::AudioBuffer<double>& mid,
+                                   const juce::AudioBuffer<double>& side);
+
+    void processFilterModeStage (juce::AudioBuffer<double>& block);
+    void processMidSideStage (juce::AudioBuffer<double>& block);
+    void processBWLimiterStage (juce::AudioBuffer<double>& block);
+    void prepareFilterModeStage (const juce::dsp::ProcessSpec& spec);
+    void prepareLowBandFilters (const juce::dsp::ProcessSpec& spec);
+    void prepareDelayUnits();
+    void prepareBandwidthLimiter();
+    void prepareToneFilters (const juce::dsp::ProcessSpec& spec);
+    void prepareLoFiFilters();
+
+    bool enabled (int control) const;
+    std::atomic<float>* mirrorOf (const juce::String& parameterID) const;
+    void applyLoFiRange (float range);
+    void writeHissDimToPresets();
+    void requestTapeModelSwitch();
+    bool tapeModelDiffersFromMirrors() const;
+    void runDeferredWork();
+
+    void applyWidenerAmount (float value);
+    void reapplyInternalParameter (int index);
+    float slowModulatorDepth (float value, float effective, float growth, bool randomScalesAll);
+    float randomPercent (double maxPercent);
     void prepareMeters (const juce::dsp::ProcessSpec& spec);
     void updatePeakMeter (const juce::AudioBuffer<double>& block, int channel, int meter);
 
     // The latency the output is aligned to; the host hears of a change from the message thread.
-    std::atomic<int> reportedLatency{0};
-    std::atomic<bool> latencyNotifyPending{false};
+    std::atomic<int> reportedLatency { 0 };
+    std::atomic<bool> latencyNotifyPending { false };
+    // Work that only the message thread may do, asked for elsewhere.
+    std::atomic<bool> crossfadeRequested { false };
+    std::atomic<bool> hissDimWritePending { false };
+    std::atomic<bool> levelHistoryResetPending { false };
+    std::atomic<bool> changedPresetTimerRunning { false };
+    // The widener amount as the tracker last sent it, before "Widener" scales it.
+    std::atomic<float> widenerAmountSent { 0.0f };
+    // This processor's own random numbers (the lo-fi roughness of the slow modulator).
+    juce::Random randomGenerator;
     // The thread of the last processed block; cleared while the host prepares.
-    std::atomic<juce::Thread::ThreadID> audioThread{nullptr};
+    std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
     bool isAudioThread() const;
     void markAudioThread();
-    static constexpr int latencyNotifyTimer = 2;
 
     // Guards the state tree against the host's state calls and the editor's extra-key writes,
     // which may come from different threads. Never taken on the audio thread.

@@ -1,9 +1,9 @@
 #include "ProcessWideSettings.h"
 
-std::atomic<float> hissDimGlobal{0.0f};
-std::atomic<float> colourBlindGlobal{0.0f};
-std::atomic<float> rawInMeterGlobal{1.0f};
-std::atomic<float> driveDcCutoffGlobal{3.0f};
+std::atomic<float> hissDimGlobal { 0.0f };
+std::atomic<float> colourBlindGlobal { 0.0f };
+std::atomic<float> rawInMeterGlobal { 1.0f };
+std::atomic<float> driveDcCutoffGlobal { 3.0f };
 
 void resetProcessWideSettings()
 {

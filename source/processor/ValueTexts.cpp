@@ -107,7 +107,7 @@ float valueFromText (const juce::String& text, ValueToText valueToText, TextToVa
 
     // Every shown text is one of these: the number it starts with, that number in kHz, or
     // one of the three steps of a switch or selector.
-    for (auto candidate : {number, number * 1000.0f, 0.0f, 1.0f, 2.0f})
+    for (auto candidate : { number, number * 1000.0f, 0.0f, 1.0f, 2.0f })
         if (normalised (valueToText (candidate, 0)) == wanted)
             return candidate;
 

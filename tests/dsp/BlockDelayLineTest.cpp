@@ -6,7 +6,7 @@ namespace
 {
 juce::dsp::ProcessSpec specFor (int maximumBlockSize, int channels = 2)
 {
-    return {48000.0, (juce::uint32) maximumBlockSize, (juce::uint32) channels};
+    return { 48000.0, (juce::uint32) maximumBlockSize, (juce::uint32) channels };
 }
 
 // A ramp per channel, so that every sample says where it came from.
@@ -79,8 +79,9 @@ TEST (BlockDelayLine, DelaysAcrossManyWrapsForAnyBlockSizes)
         int delay, maximumBlock;
         std::initializer_list<int> blocks;
     } cases[] = {
-        {48, 32, {32}}, {52, 512, {512, 1, 7, 300}}, {105, 64, {64, 63, 1}}, {1, 1, {1}}, {0, 16, {16, 3}},
-        {500, 7, {7}},
+        { 48, 32, { 32 } },         { 52, 512, { 512, 1, 7, 300 } },
+        { 105, 64, { 64, 63, 1 } }, { 1, 1, { 1 } },
+        { 0, 16, { 16, 3 } },       { 500, 7, { 7 } },
     };
 
     for (const auto& c : cases)
@@ -93,11 +94,11 @@ TEST (BlockDelayLine, DelaysAcrossManyWrapsForAnyBlockSizes)
 
 TEST (BlockDelayLine, ShorterDelaysReadFromTheSameHistory)
 {
-    for (auto readDelay : {0, 1, 20, 48})
+    for (auto readDelay : { 0, 1, 20, 48 })
     {
         BlockDelayLine line;
         line.prepare (specFor (64), 48);
-        expectDelay (line, 48, {64, 17}, 2000, readDelay);
+        expectDelay (line, 48, { 64, 17 }, 2000, readDelay);
     }
 }
 
@@ -105,7 +106,7 @@ TEST (BlockDelayLine, BlocksLongerThanPreparedAreDelayedInPieces)
 {
     BlockDelayLine line;
     line.prepare (specFor (32), 48);
-    expectDelay (line, 48, {1000, 5, 333}, 6000);
+    expectDelay (line, 48, { 1000, 5, 333 }, 6000);
 }
 
 TEST (BlockDelayLine, ADelayOfZeroSamplesBypasses)
@@ -128,13 +129,13 @@ TEST (BlockDelayLine, PreparingFromSecondsTruncatesToWholeSamples)
     {
         double rate;
         int samples;
-    } cases[] = {{44100.0, 48}, {48000.0, 52}, {96000.0, 105}, {192000.0, 211}};
+    } cases[] = { { 44100.0, 48 }, { 48000.0, 52 }, { 96000.0, 105 }, { 192000.0, 211 } };
 
     for (const auto& c : cases)
     {
         BlockDelayLine line;
         line.setDelaySeconds (0.0011f);
-        line.prepareFromSeconds ({c.rate, 512, 2});
+        line.prepareFromSeconds ({ c.rate, 512, 2 });
         EXPECT_EQ (line.getDelay(), (float) c.samples) << c.rate;
     }
 }

@@ -98,9 +98,9 @@ TEST_F (BundleTest, AStateRestoresIntoASecondInstance)
 
 TEST_F (BundleTest, NoiseComesOutCleanAtEveryRateAndBlockSize)
 {
-    for (const auto rate : {44100.0, 48000.0, 96000.0})
-        for (const auto blockSize : {1, 64, 512, 4096})
-            for (const auto doublePrecision : {false, true})
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (const auto blockSize : { 1, 64, 512, 4096 })
+            for (const auto doublePrecision : { false, true })
             {
                 SCOPED_TRACE (juce::String (rate) + " Hz, block " + juce::String (blockSize) +
                               (doublePrecision ? ", double" : ", float"));
@@ -110,7 +110,7 @@ TEST_F (BundleTest, NoiseComesOutCleanAtEveryRateAndBlockSize)
                 auto audio = whiteNoise (2, (int) rate / 4, blockSize);
                 juce::String error;
                 ASSERT_TRUE (
-                    hosting::renderOffline (*instance, audio, {rate, blockSize, doublePrecision}, error))
+                    hosting::renderOffline (*instance, audio, { rate, blockSize, doublePrecision }, error))
                     << error;
 
                 for (int ch = 0; ch < 2; ++ch)
@@ -130,7 +130,7 @@ TEST_F (BundleTest, BypassGivesTheInputDelayedByTheLatency)
         const auto input = whiteNoise (2, 4000, 9);
         auto audio = input;
         juce::String error;
-        ASSERT_TRUE (hosting::renderOffline (*instance, audio, {expected.sampleRate, 256, false}, error))
+        ASSERT_TRUE (hosting::renderOffline (*instance, audio, { expected.sampleRate, 256, false }, error))
             << error;
         ASSERT_EQ (instance->getLatencySamples(), expected.samples);
 
@@ -151,7 +151,7 @@ TEST_F (BundleTest, RunsMono)
     const auto input = whiteNoise (1, 1000, 10);
     auto audio = input;
     juce::String error;
-    ASSERT_TRUE (hosting::renderOffline (*instance, audio, {48000.0, 128, false}, error)) << error;
+    ASSERT_TRUE (hosting::renderOffline (*instance, audio, { 48000.0, 128, false }, error)) << error;
     EXPECT_EQ (instance->getMainBusNumOutputChannels(), 1);
     EXPECT_EQ (audio.getSample (0, 52), input.getSample (0, 0));
 }

@@ -18,10 +18,10 @@ Result runHost (juce::StringArray arguments)
     arguments.insert (0, K530_HOST_EXECUTABLE);
     juce::ChildProcess process;
     if (!process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return {-1, {}};
+        return { -1, {} };
     auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
-    return {(int) process.getExitCode(), output};
+    return { (int) process.getExitCode(), output };
 }
 
 class ConsoleHostTest : public BundleTest
@@ -44,7 +44,7 @@ protected:
 
 TEST_F (ConsoleHostTest, InfoListsTheParametersAndLatencies)
 {
-    const auto result = runHost ({"info", builtBundle().getFullPathName()});
+    const auto result = runHost ({ "info", builtBundle().getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     EXPECT_TRUE (result.output.contains ("name: K530 ZRV Tape"));
@@ -74,9 +74,9 @@ TEST_F (ConsoleHostTest, RenderWritesTheProcessedFile)
     const auto input = wav ("in.wav", 2, 4800);
     const auto output = documents.get().getChildFile ("out.wav");
 
-    const auto result =
-        runHost ({"render", builtBundle().getFullPathName(), input.getFullPathName(),
-                  output.getFullPathName(), "--set", "cv_k530_bypass_btn=ON", "--block", "100", "--double"});
+    const auto result = runHost ({ "render", builtBundle().getFullPathName(), input.getFullPathName(),
+                                   output.getFullPathName(), "--set", "cv_k530_bypass_btn=ON", "--block",
+                                   "100", "--double" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("latency 52 samples")) << result.output;
 
@@ -103,18 +103,20 @@ TEST_F (ConsoleHostTest, MistakesGiveAClearErrorAndAFailingExit)
         juce::StringArray arguments;
         const char* message;
     } cases[] = {
-        {{"info", "/nonexistent/K530.vst3"}, "no plug-in bundle"},
-        {{"render", "/nonexistent/K530.vst3", input.getFullPathName(), output.getFullPathName()},
-         "no plug-in bundle"},
-        {{"render", bundle, documents.get().getChildFile ("missing.wav").getFullPathName(),
-          output.getFullPathName()},
-         "cannot read"},
-        {{"render", bundle, notWav.getFullPathName(), output.getFullPathName()}, "is not a WAV file"},
-        {{"render", bundle, input.getFullPathName(), output.getFullPathName(), "--set", "cv_k530_nothing=1"},
-         "no parameter cv_k530_nothing"},
-        {{"render", bundle, input.getFullPathName(), output.getFullPathName(), "--block", "0"}, "block size"},
-        {{"render", bundle, input.getFullPathName(), output.getFullPathName(), "--speed", "2"},
-         "cannot read the option"},
+        { { "info", "/nonexistent/K530.vst3" }, "no plug-in bundle" },
+        { { "render", "/nonexistent/K530.vst3", input.getFullPathName(), output.getFullPathName() },
+          "no plug-in bundle" },
+        { { "render", bundle, documents.get().getChildFile ("missing.wav").getFullPathName(),
+            output.getFullPathName() },
+          "cannot read" },
+        { { "render", bundle, notWav.getFullPathName(), output.getFullPathName() }, "is not a WAV file" },
+        { { "render", bundle, input.getFullPathName(), output.getFullPathName(), "--set",
+            "cv_k530_nothing=1" },
+          "no parameter cv_k530_nothing" },
+        { { "render", bundle, input.getFullPathName(), output.getFullPathName(), "--block", "0" },
+          "block size" },
+        { { "render", bundle, input.getFullPathName(), output.getFullPathName(), "--speed", "2" },
+          "cannot read the option" },
     };
 
     for (const auto& c : cases)

@@ -42,9 +42,9 @@ public:
     bool wasStarted() const { return record.existsAsFile(); }
 
 private:
-    juce::File folder{juce::File::createTempFile ("k530-viewer")};
-    juce::File record{folder.getSiblingFile (folder.getFileName() + ".args")};
-    juce::String previousPath{juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin")};
+    juce::File folder { juce::File::createTempFile ("k530-viewer") };
+    juce::File record { folder.getSiblingFile (folder.getFileName() + ".args") };
+    juce::String previousPath { juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin") };
 };
 } // namespace
 

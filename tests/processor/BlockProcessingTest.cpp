@@ -88,7 +88,7 @@ TYPED_TEST (BypassTest, BypassDelaysTheInputByTheReportedLatency)
 
 TYPED_TEST (BypassTest, WithoutLatencyBypassPassesTheInputAtOnce)
 {
-    for (const auto* switchOff : {ParamIDs::modulationOn, ParamIDs::flangeOn})
+    for (const auto* switchOff : { ParamIDs::modulationOn, ParamIDs::flangeOn })
     {
         this->processor = std::make_unique<PluginProcessor>();
         this->prepare (48000.0, 256);
@@ -153,8 +153,8 @@ TEST_F (BlockProcessingTest, NonFiniteAndSubnormalInputBecomesSilence)
 
     juce::AudioBuffer<float> block (2, 32);
     block.clear();
-    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min()};
+    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min() };
     for (int i = 0; i < 4; ++i)
         block.setSample (0, i, bad[i]);
     block.setSample (1, 5, 0.5f);

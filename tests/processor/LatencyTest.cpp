@@ -29,7 +29,7 @@ TEST_F (LatencyTest, FollowsTheModulationAndFlangeSwitches)
     {
         float modulation, flange;
         bool delayed;
-    } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}, {0, 1, false}};
+    } cases[] = { { 1, 0, true }, { 0, 0, false }, { 1, 1, false }, { 0, 1, false } };
 
     for (const auto& rate : expectedLatencies)
         for (const auto& c : cases)

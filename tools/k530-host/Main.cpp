@@ -44,7 +44,7 @@ int info (const juce::File& bundle)
               << "input bus: " << busText (instance->getBus (true, 0)) << "\n"
               << "output bus: " << busText (instance->getBus (false, 0)) << "\n";
 
-    for (auto rate : {44100.0, 48000.0, 96000.0})
+    for (auto rate : { 44100.0, 48000.0, 96000.0 })
     {
         hosting::prepare (*instance, rate, 512);
         std::cout << "latency at " << rate << " Hz: " << instance->getLatencySamples() << " samples\n";
@@ -155,7 +155,7 @@ int render (const juce::StringArray& args)
         parameter->setValueNotifyingHost (parameter->getValueForText (parsed.settings[identifier]));
     }
 
-    if (!hosting::renderOffline (*instance, audio, {rate, parsed.blockSize, parsed.doublePrecision}, error))
+    if (!hosting::renderOffline (*instance, audio, { rate, parsed.blockSize, parsed.doublePrecision }, error))
         return fail (error);
 
     if (!hosting::writeWavFile (parsed.output, audio, rate, error))

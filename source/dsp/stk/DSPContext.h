@@ -7,5 +7,6 @@ class DSPContext
 {
 public:
     DSPContext() = default;
+    void setSampleRate (double) {}
 };
 } // namespace stk
