@@ -2,9 +2,11 @@
 
 namespace
 {
+constexpr float silenceDb = -100.0f;
+
 float levelInDecibels (double rms)
 {
-    return rms > 0.0 ? juce::jmax (-100.0f, 20.0f * std::log10 ((float) rms)) : -100.0f;
+    return rms > 0.0 ? juce::jmax (silenceDb, 20.0f * std::log10 ((float) rms)) : silenceDb;
 }
 } // namespace
 
@@ -14,10 +16,12 @@ void PluginProcessor::prepareMeters (const juce::dsp::ProcessSpec& spec)
     if (meterHistoryLength < 1)
         meterHistoryLength = 16;
 
+    // The histories start silent: a start at 0 dB would flick the needles up after every
+    // preparation, even with no signal at all.
     for (auto& history : meterPeakHistory)
     {
         history.clearQuick();
-        history.insertMultiple (0, 0.0f, meterHistoryLength);
+        history.insertMultiple (0, silenceDb, meterHistoryLength);
     }
 }
 

@@ -1,0 +1,114 @@
+#include "processor/ProcessorTestSupport.h"
+
+using namespace k530test;
+
+namespace
+{
+using InternalParametersTest = ProcessorTest;
+} // namespace
+
+TEST_F (InternalParametersTest, SlowModulatorDepthsFollowWowAndFlutter)
+{
+    const struct
+    {
+        const char* control;
+        float setting;
+        int index;
+        float sent, expected;
+    } cases[] = {
+        { ParamIDs::wow, 10.0f, 65, 10.0f, 10.0f },     { ParamIDs::wow, 100.0f, 65, 10.0f, 38.0f },
+        { ParamIDs::wow, 5.0f, 65, 10.0f, 5.0f },       { ParamIDs::wow, 0.0f, 65, 10.0f, 0.0f },
+        { ParamIDs::flutter, 100.0f, 66, 3.0f, 12.0f }, { ParamIDs::flutter, 10.0f, 66, 3.0f, 3.0f },
+        { ParamIDs::flutter, 55.0f, 66, 3.0f, 7.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        setParameter (c.control, c.setting);
+        processor->setInternalParameter (c.index, c.sent);
+        const auto depth =
+            c.index == 65 ? processor->slowModulator.wowPercent : processor->slowModulator.flutterPercent;
+        EXPECT_NEAR (depth, c.expected, 1e-4f) << c.control << " at " << c.setting;
+    }
+}
+
+TEST_F (InternalParametersTest, ASuspendedWowGivesNoSlowDepth)
+{
+    processor->setControlEnabled (ParamIDs::wow, 0);
+    processor->setInternalParameter (65, 10.0f);
+    EXPECT_EQ (processor->slowModulator.wowPercent, 0.0f);
+}
+
+TEST_F (InternalParametersTest, WithLoFiTheFlutterDepthIsRoughenedWithinItsBounds)
+{
+    setParameter (ParamIDs::flutter, 100.0f);
+    setParameter (ParamIDs::loFiOn, 1.0f);
+
+    auto lowest = 1000.0f, highest = 0.0f;
+    for (int i = 0; i < 200; ++i)
+    {
+        processor->setInternalParameter (66, 3.0f);
+        lowest = juce::jmin (lowest, processor->slowModulator.flutterPercent);
+        highest = juce::jmax (highest, processor->slowModulator.flutterPercent);
+    }
+
+    EXPECT_GE (lowest, 12.0f);
+    EXPECT_LE (highest, 3.0f + 9.0f * 1.618f);
+    EXPECT_GT (highest - lowest, 1.0f) << "the roughness varies from call to call";
+}
+
+TEST_F (InternalParametersTest, TheWidenerAmountIsScaledByTheWidenerSetting)
+{
+    const struct
+    {
+        float setting, expected;
+    } cases[] = { { 2.0f, 1.618034f }, { 1.0f, 1.0f }, { 0.0f, 0.618034f } };
+
+    for (const auto& c : cases)
+    {
+        setParameter (ParamIDs::widener, c.setting);
+        processor->setInternalParameter (78, 1.618034f);
+        EXPECT_NEAR (processor->internalParams[78].load(), c.expected, 1e-5f) << c.setting;
+    }
+}
+
+TEST_F (InternalParametersTest, ChangingTheWidenerRescalesTheLastAmountAtOnce)
+{
+    processor->setInternalParameter (78, 2.618034f);
+    setParameter (ParamIDs::widener, 0.0f);
+    EXPECT_NEAR (processor->internalParams[78].load(), 1.0f, 1e-5f);
+    setParameter (ParamIDs::widener, 2.0f);
+    EXPECT_NEAR (processor->internalParams[78].load(), 2.618034f, 1e-5f);
+}
+
+TEST_F (InternalParametersTest, FilterModeSetsTheBleedLevel)
+{
+    processor->setInternalParameter (69, 3.0f);
+    EXPECT_DOUBLE_EQ (processor->filterModeLevelDb, (double) -89.9f);
+    processor->setInternalParameter (69, 4.0f);
+    EXPECT_DOUBLE_EQ (processor->filterModeLevelDb, (double) -91.9f);
+    processor->setInternalParameter (69, 5.0f);
+    EXPECT_DOUBLE_EQ (processor->filterModeLevelDb, (double) -91.9f) << "other modes only store the value";
+    EXPECT_EQ (processor->internalParams[69].load(), 5.0f);
+}
+
+TEST_F (InternalParametersTest, IndicesOutsideTheTableChangeNothing)
+{
+    float before[PluginProcessor::numInternalParameters];
+    for (int i = 0; i < PluginProcessor::numInternalParameters; ++i)
+        before[i] = processor->internalParams[(size_t) i].load();
+
+    processor->setInternalParameter (-1, 5.0f);
+    processor->setInternalParameter (81, 5.0f);
+
+    for (int i = 0; i < PluginProcessor::numInternalParameters; ++i)
+        EXPECT_EQ (processor->internalParams[(size_t) i].load(), before[i]) << i;
+}
+
+TEST_F (InternalParametersTest, TheLimiterThresholdAndReleaseReachTheLimiter)
+{
+    processor->setInternalParameter (75, -4.6f);
+    processor->setInternalParameter (76, 3.3f);
+    EXPECT_DOUBLE_EQ (processor->bwLimiter->thresholdDb, (double) -4.6f);
+    EXPECT_DOUBLE_EQ (processor->bwLimiter->releaseMs, (double) 3.3f);
+}

@@ -1,0 +1,114 @@
+#include "processor/ProcessorTestSupport.h"
+
+#include <thread>
+
+using namespace k530test;
+
+namespace
+{
+class TapeModelSwitchTest : public ProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        prepare (48000.0, 512);
+        processor->dimmingEnabled.store (1.0f);
+    }
+
+    void tick (int timerID) { processor->timerCallback (timerID); }
+
+    bool appliedIs (int thru, int formula, int speed) const
+    {
+        return processor->appliedTapeThru.load() == thru && processor->appliedTapeFormula.load() == formula &&
+               processor->appliedTapeSpeed.load() == speed;
+    }
+};
+} // namespace
+
+TEST_F (TapeModelSwitchTest, AFadeDipsFiveTicksSwitchesAndRisesFiveTicks)
+{
+    setParameter (ParamIDs::tapeFormula, 1.0f);
+    EXPECT_TRUE (appliedIs (0, 0, 0)) << "the switch waits for the bottom of the fade";
+
+    const float down[] = { 0.9f, 0.8f, 0.7f, 0.6f, 0.5f };
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_FALSE (appliedIs (0, 1, 0)) << "tick " << i;
+        tick (PluginProcessor::fadeDownTimer);
+        EXPECT_NEAR (processor->modelCrossfadeGain.load(), down[i], 1e-5f) << "tick " << i;
+    }
+
+    EXPECT_TRUE (appliedIs (0, 1, 0));
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+    EXPECT_TRUE (processor->isTimerRunning (PluginProcessor::fadeUpTimer));
+
+    for (int i = 0; i < 5; ++i)
+        tick (PluginProcessor::fadeUpTimer);
+
+    EXPECT_EQ (processor->modelCrossfadeGain.load(), 1.0f);
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeUpTimer));
+}
+
+TEST_F (TapeModelSwitchTest, SeveralChangesDuringTheFadeGiveOneSwitch)
+{
+    setParameter (ParamIDs::tapeFormula, 1.0f);
+    tick (PluginProcessor::fadeDownTimer);
+    setParameter (ParamIDs::tapeSpeed, 1.0f);
+    tick (PluginProcessor::fadeDownTimer);
+    setParameter (ParamIDs::tapeMode, 1.0f);
+
+    for (int i = 0; i < 2; ++i)
+        tick (PluginProcessor::fadeDownTimer);
+    EXPECT_TRUE (appliedIs (0, 0, 0));
+
+    tick (PluginProcessor::fadeDownTimer);
+    EXPECT_TRUE (appliedIs (1, 1, 1));
+}
+
+TEST_F (TapeModelSwitchTest, WithoutTheFadeOrOfflineTheSwitchIsImmediate)
+{
+    processor->dimmingEnabled.store (0.0f);
+    setParameter (ParamIDs::tapeSpeed, 1.0f);
+    EXPECT_TRUE (appliedIs (0, 0, 1));
+    EXPECT_EQ (processor->modelCrossfadeGain.load(), 1.0f);
+
+    processor->dimmingEnabled.store (1.0f);
+    processor->setNonRealtime (true);
+    setParameter (ParamIDs::tapeFormula, 1.0f);
+    EXPECT_TRUE (appliedIs (0, 1, 1));
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+}
+
+TEST_F (TapeModelSwitchTest, PreparingAgainNeverDipsTheOutput)
+{
+    processor->prepareToPlay (48000.0, 512);
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+    EXPECT_EQ (processor->modelCrossfadeGain.load(), 1.0f);
+}
+
+TEST_F (TapeModelSwitchTest, AChangeOnAnotherThreadStartsTheFadeFromTheMessageThread)
+{
+    std::thread other ([this] { setParameter (ParamIDs::tapeFormula, 1.0f); });
+    other.join();
+
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+    tick (PluginProcessor::serviceTimer);
+    EXPECT_TRUE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+}
+
+TEST_F (TapeModelSwitchTest, TheChangedPresetMarkIsWrittenOnlyWhilePending)
+{
+    processor->startChangedPresetTimer();
+    tick (PluginProcessor::changedPresetTimer);
+    EXPECT_EQ (processor->getExtraProperty (StateKeys::redDotState, StateKeys::extraType).toString(),
+               "Invalid Tree!!");
+
+    setParameter (ParamIDs::hiss, 20.0f);
+    tick (PluginProcessor::changedPresetTimer);
+    EXPECT_EQ ((int) processor->getExtraProperty (StateKeys::redDotState, StateKeys::extraType), 1);
+    EXPECT_FALSE (processor->redDotPending.load());
+
+    processor->stopChangedPresetTimer();
+    setParameter (ParamIDs::hiss, 30.0f);
+    EXPECT_FALSE (processor->redDotPending.load());
+}
