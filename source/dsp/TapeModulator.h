@@ -22,7 +22,7 @@ public:
 
     void process (juce::AudioBuffer<double>& block)
     {
-        if (!bypassed)
+        if (! bypassed)
             centreDelay.process (block);
     }
 

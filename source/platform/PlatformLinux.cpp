@@ -24,7 +24,7 @@ namespace
 bool isRegularPdf (const juce::File& file)
 {
     char resolved[PATH_MAX] = {};
-    if (!file.hasFileExtension ("pdf") ||
+    if (! file.hasFileExtension ("pdf") ||
         ::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
         return false;
 
@@ -38,7 +38,7 @@ bool isRegularPdf (const juce::File& file)
 
 bool openDocument (const juce::File& file)
 {
-    if (!isRegularPdf (file))
+    if (! isRegularPdf (file))
         return false;
 
     // The path is one argument of xdg-open: no shell ever sees it. Everything the children need

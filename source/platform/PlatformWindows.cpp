@@ -7,14 +7,14 @@ juce::File sharedDocumentsFolder()
 {
     WCHAR path[MAX_PATH] = {};
     // CSIDL_COMMON_DOCUMENTS, without creating it.
-    if (!SHGetSpecialFolderPathW (nullptr, path, CSIDL_COMMON_DOCUMENTS, FALSE))
+    if (! SHGetSpecialFolderPathW (nullptr, path, CSIDL_COMMON_DOCUMENTS, FALSE))
         return {};
     return juce::File (juce::String (path));
 }
 
 bool openDocument (const juce::File& file)
 {
-    if (!file.existsAsFile() || !file.hasFileExtension ("pdf"))
+    if (! file.existsAsFile() || ! file.hasFileExtension ("pdf"))
         return false;
 
     const auto result = ShellExecuteW (nullptr, L"open", file.getFullPathName().toWideCharPointer(), nullptr,

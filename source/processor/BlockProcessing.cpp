@@ -36,13 +36,19 @@ void PluginProcessor::allocateBlockBuffers (const juce::dsp::ProcessSpec& spec)
     const auto channels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());
     const auto samples = (int) spec.maximumBlockSize;
 
-    dryBuffer.setSize (channels, samples);
-    workBuffer.setSize (channels, samples);
-    singlePrecisionBlock.setSize (channels, samples);
+    for (auto* buffer :
+         { &dryBuffer, &workBuffer, &singlePrecisionBlock, &widenerMidBuffer, &widenerSideBuffer,
+           &bandKeyBuffer, &bandKeyCopy, &stageBuffers[0], &stageBuffers[1], &stageBuffers[2] })
+        buffer->setSize (channels, samples);
 
-    bypassDelayLine->setDelaySeconds (modulationDelayMs / 1000.0f);
-    bypassDelayLine->setBypassed (false);
-    bypassDelayLine->prepareFromSeconds ({ spec.sampleRate, spec.maximumBlockSize, (juce::uint32) channels });
+    const juce::dsp::ProcessSpec delaySpec { spec.sampleRate, spec.maximumBlockSize,
+                                             (juce::uint32) channels };
+    for (auto* line : { bypassDelayLine.get(), thruDelayLine.get() })
+    {
+        line->setDelaySeconds (modulationDelayMs / 1000.0f);
+        line->setBypassed (false);
+        line->prepareFromSeconds (delaySpec);
+    }
 }
 
 void PluginProcessor::updatePlayingFlag()

@@ -21,7 +21,7 @@ float meanLevel (const juce::AudioBuffer<double>& block)
         return 0.0f;
 
     auto sum = 0.0f;
-    if (!block.hasBeenCleared())
+    if (! block.hasBeenCleared())
         for (int ch = 0; ch < block.getNumChannels(); ++ch)
             sum += (float) block.getRMSLevel (ch, 0, block.getNumSamples());
 

@@ -41,10 +41,10 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
         updatePeakMeter (work, 1, 1);
     }
 
-    if (!thru && mirrorFormula456)
+    if (! thru && mirrorFormula456)
         formulaPreGain->process (work);
 
-    if (!thru)
+    if (! thru)
     {
         bandKeyBuffer.makeCopyOf (work, true);
 
@@ -80,7 +80,7 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
     runModulationOrItsDelay (work, thru);
 
-    if (!thru)
+    if (! thru)
     {
         if (isOn (delayOn))
             delayUnits[0]->process (work);
@@ -93,7 +93,7 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
     if (isOn (internalParams[68]))
         processMidSideStage (work);
 
-    if (!thru)
+    if (! thru)
     {
         if (isOn (lowBiasOn))
         {
@@ -103,7 +103,7 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
         toneGroupFilters[0]->process (work);
         toneSections[0]->process (work);
-        if (!toneGroupFilters[0]->isBypassed() && isOn (internalParams[73]))
+        if (! toneGroupFilters[0]->isBypassed() && isOn (internalParams[73]))
             toneSections[1]->process (work);
         toneGroupFilters[1]->process (work);
 
@@ -129,13 +129,13 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
     if (isOn (internalParams[74]))
         processBWLimiterStage (work);
 
-    if (!thru)
+    if (! thru)
         tapeHighShelf.process (work);
 
     if (isOn (shelfPosition, 0.0f))
         runShelves (work);
 
-    if (!thru)
+    if (! thru)
     {
         if (isOn (internalParams[79], 1.0f) && stereo)
             runWidener (work);
@@ -154,7 +154,7 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
     dryWetStage->loadWet (work);
     dryWetStage->process (block);
 
-    if (!thru && !isNonRealtime())
+    if (! thru && ! isNonRealtime())
         block.applyGain (modelCrossfadeGain.load (std::memory_order_relaxed));
 
     if (isOn (polarity))

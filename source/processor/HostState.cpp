@@ -15,11 +15,11 @@ void dropNonFiniteParameterValues (juce::ValueTree& tree)
 {
     for (auto child : tree)
     {
-        if (!child.hasType (StateKeys::paramType) || !child.hasProperty (StateKeys::valueProperty))
+        if (! child.hasType (StateKeys::paramType) || ! child.hasProperty (StateKeys::valueProperty))
             continue;
 
         const auto value = (double) child.getProperty (StateKeys::valueProperty);
-        if (!std::isfinite (value) || !std::isfinite ((float) value))
+        if (! std::isfinite (value) || ! std::isfinite ((float) value))
             child.removeProperty (StateKeys::valueProperty, nullptr);
     }
 }
@@ -56,12 +56,12 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || !isStateRoot (*xml))
+    if (xml == nullptr || ! isStateRoot (*xml))
         return;
 
     auto tree = stateFromXml (*xml);
 
-    if (!tree.isValid())
+    if (! tree.isValid())
         return;
 
     const juce::ScopedLock lock (stateLock);
@@ -100,7 +100,7 @@ juce::var PluginProcessor::getExtraProperty (const juce::String& key, const juce
     const juce::ScopedLock lock (stateLock);
     const auto& state = valueTreeState.state;
 
-    if (!state.getChildWithName (type).isValid())
+    if (! state.getChildWithName (type).isValid())
         return StateKeys::missingValue;
 
     for (const auto& child : state)

@@ -27,7 +27,7 @@ int bandEntryFor (int entry)
 
 void PluginProcessor::setInternalParameter (int index, float value)
 {
-    if (!juce::isPositiveAndBelow (index, numInternalParameters))
+    if (! juce::isPositiveAndBelow (index, numInternalParameters))
         return;
 
     if (index < firstNonBandParameter)
@@ -147,7 +147,7 @@ float PluginProcessor::slowModulatorDepth (float value, float effective, float g
         if (loFi)
             depth = (float) (roughness * (double) depth);
     }
-    else if (!loFi)
+    else if (! loFi)
     {
         depth = value * growth * above / 100.0f + value;
     }

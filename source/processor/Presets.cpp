@@ -42,7 +42,7 @@ juce::Array<juce::File> writePresetNames (juce::Array<juce::File> files)
 juce::MemoryBlock loadPresetFileData (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (!file.loadFileAsData (data))
+    if (! file.loadFileAsData (data))
         data.reset();
     return data;
 }

@@ -20,7 +20,7 @@ bool PluginProcessor::tapeModelDiffersFromMirrors() const
 // depend on how fast the message thread runs.
 void PluginProcessor::requestTapeModelSwitch()
 {
-    if (dimmingEnabled.load() == 0.0f || isNonRealtime() || !tapeModelDiffersFromMirrors())
+    if (dimmingEnabled.load() == 0.0f || isNonRealtime() || ! tapeModelDiffersFromMirrors())
         switchTapeModel();
     else
         startModelCrossfade();
@@ -61,7 +61,7 @@ void PluginProcessor::switchTapeModel()
 void PluginProcessor::startModelCrossfade()
 {
     // Starting a timer locks and may allocate: off the message thread the service tick starts it.
-    if (!juce::MessageManager::existsAndIsCurrentThread())
+    if (! juce::MessageManager::existsAndIsCurrentThread())
     {
         crossfadeRequested.store (true);
         return;

@@ -17,7 +17,7 @@ Result runHost (juce::StringArray arguments)
 {
     arguments.insert (0, K530_HOST_EXECUTABLE);
     juce::ChildProcess process;
-    if (!process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return { -1, {} };
     auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);

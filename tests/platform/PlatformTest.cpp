@@ -30,7 +30,7 @@ public:
 
     juce::StringArray argumentsReceived() const
     {
-        for (int i = 0; i < 500 && !record.existsAsFile(); ++i)
+        for (int i = 0; i < 500 && ! record.existsAsFile(); ++i)
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
         juce::StringArray lines;

@@ -7,7 +7,7 @@ namespace hosting
 std::unique_ptr<juce::AudioPluginInstance> loadBundle (const juce::File& bundle, double sampleRate,
                                                        int blockSize, juce::String& error)
 {
-    if (!bundle.exists())
+    if (! bundle.exists())
     {
         error = "no plug-in bundle at " + bundle.getFullPathName();
         return {};
@@ -42,7 +42,7 @@ juce::MemoryBlock pluginStateFromHostState (const juce::MemoryBlock& hostState)
         return {};
 
     juce::MemoryBlock data;
-    if (!data.fromBase64Encoding (component->getAllSubText()))
+    if (! data.fromBase64Encoding (component->getAllSubText()))
         return {};
 
     // The binary XML says its own length: 8 header bytes, the text, and a terminating zero.
@@ -179,13 +179,13 @@ bool renderOffline (juce::AudioPluginInstance& instance, juce::AudioBuffer<float
     layout.inputBuses.add (set);
     layout.outputBuses.add (set);
 
-    if (!instance.setBusesLayout (layout))
+    if (! instance.setBusesLayout (layout))
     {
         error = "the plug-in refuses the " + set.getDescription() + " layout";
         return false;
     }
 
-    if (settings.doublePrecision && !instance.supportsDoublePrecisionProcessing())
+    if (settings.doublePrecision && ! instance.supportsDoublePrecisionProcessing())
     {
         error = "the plug-in does not process in double precision";
         return false;
@@ -260,7 +260,7 @@ bool writeWavFile (const juce::File& file, const juce::AudioBuffer<float>& audio
     }
 
     stream.release();
-    if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+    if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
     {
         error = "writing " + file.getFullPathName() + " failed";
         return false;

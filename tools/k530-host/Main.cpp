@@ -129,12 +129,12 @@ int render (const juce::StringArray& args)
     RenderArguments parsed;
     juce::String error;
 
-    if (!parseRenderArguments (args, parsed, error))
+    if (! parseRenderArguments (args, parsed, error))
         return fail (error + "\n" + usage);
 
     juce::AudioBuffer<float> audio;
     double fileRate = 0.0;
-    if (!hosting::readWavFile (parsed.input, audio, fileRate, error))
+    if (! hosting::readWavFile (parsed.input, audio, fileRate, error))
         return fail (error);
 
     const auto rate = parsed.sampleRate > 0.0 ? parsed.sampleRate : fileRate;
@@ -155,10 +155,11 @@ int render (const juce::StringArray& args)
         parameter->setValueNotifyingHost (parameter->getValueForText (parsed.settings[identifier]));
     }
 
-    if (!hosting::renderOffline (*instance, audio, { rate, parsed.blockSize, parsed.doublePrecision }, error))
+    if (! hosting::renderOffline (*instance, audio, { rate, parsed.blockSize, parsed.doublePrecision },
+                                  error))
         return fail (error);
 
-    if (!hosting::writeWavFile (parsed.output, audio, rate, error))
+    if (! hosting::writeWavFile (parsed.output, audio, rate, error))
         return fail (error);
 
     std::cout << "rendered " << audio.getNumSamples() << " samples at " << rate << " Hz; latency "
@@ -178,7 +179,7 @@ int main (int argc, char* argv[])
     if (args.size() == 2 && args[0] == "info")
         return info (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]));
 
-    if (!args.isEmpty() && args[0] == "render")
+    if (! args.isEmpty() && args[0] == "render")
         return render (args);
 
     std::cerr << usage;

@@ -1,0 +1,111 @@
+#include "AllocationCounter.h"
+#include "RealtimeTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace k530test;
+
+namespace
+{
+class AllocationTest : public ProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        if (! AllocationCounter::isAvailable())
+            GTEST_SKIP() << "the sanitizer's runtime owns the allocator";
+    }
+
+    // Processes blocks of every size up to past the prepared maximum on a thread marked as
+    // the audio thread, and returns how many allocations it made.
+    template<typename Sample>
+    std::size_t allocationsWhileProcessing (int channels, int maximumBlock,
+                                            const std::function<void()>& betweenBlocks = {})
+    {
+        juce::Random random (3);
+        const int sizes[] = { 1, 7, 64, maximumBlock / 2, maximumBlock, maximumBlock * 3 + 5 };
+        std::vector<juce::AudioBuffer<Sample>> blocks;
+        for (auto size : sizes)
+            blocks.push_back (noiseBlock<Sample> (channels, size, random));
+
+        juce::MidiBuffer midi;
+        midi.ensureSize (256);
+        std::size_t counted = 0;
+
+        std::thread audio (
+            [&]
+            {
+                // The first block settles what a real host's first block would.
+                processor->processBlock (blocks[0], midi);
+
+                AllocationCounter::ScopedAudioThread marked;
+                AllocationCounter::reset();
+                for (int round = 0; round < 4; ++round)
+                    for (auto& block : blocks)
+                    {
+                        if (betweenBlocks)
+                            betweenBlocks();
+                        processor->processBlock (block, midi);
+                    }
+                counted = AllocationCounter::count();
+            });
+        audio.join();
+        return counted;
+    }
+};
+} // namespace
+
+TEST_F (AllocationTest, ProcessingAllocatesNothingInAnySectionSetting)
+{
+    for (const auto& setting : sectionSettings())
+        for (const auto channels : { 1, 2 })
+            for (const auto doublePrecision : { false, true })
+            {
+                processor = std::make_unique<PluginProcessor>();
+                prepare (48000.0, 512, channels);
+                applySetting (*processor, setting);
+
+                const auto counted = doublePrecision ? allocationsWhileProcessing<double> (channels, 512)
+                                                     : allocationsWhileProcessing<float> (channels, 512);
+                EXPECT_EQ (counted, 0u) << setting.name << ", " << channels << " channels, "
+                                        << (doublePrecision ? "double" : "float");
+            }
+}
+
+TEST_F (AllocationTest, HostAutomationOnTheAudioThreadAllocatesNothing)
+{
+    prepare (44100.0, 256);
+    juce::Random random (5);
+    const auto& parameters = processor->getParameters();
+    auto next = 0;
+
+    const auto counted =
+        allocationsWhileProcessing<float> (2, 256,
+                                           [&]
+                                           {
+                                               auto* parameter = parameters[next++ % parameters.size()];
+                                               parameter->setValueNotifyingHost (random.nextFloat());
+                                           });
+    EXPECT_EQ (counted, 0u);
+}
+
+TEST_F (AllocationTest, ChangesFromAnotherThreadAllocateNothingOnTheAudioThread)
+{
+    prepare (96000.0, 128);
+    std::atomic<bool> running { true };
+
+    std::thread editor (
+        [&]
+        {
+            juce::Random random (8);
+            const auto& parameters = processor->getParameters();
+            while (running.load())
+                parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (random.nextFloat());
+        });
+
+    const auto counted = allocationsWhileProcessing<double> (2, 128);
+    running.store (false);
+    editor.join();
+    EXPECT_EQ (counted, 0u);
+}
