@@ -70,10 +70,12 @@ public:
     void setExtraProperty (const juce::var& value, const juce::String& key, const juce::String& type);
     juce::var getExtraProperty (const juce::String& key, const juce::String& type);
 
-    // One key in the preset files.
-    void setDefaultPresetProperty (const juce::var& value, const juce::String& key, const juce::String& type);
+    // One key in the preset files. They read and write files: never call them on the audio thread.
+    // The setters return false when the value did not reach the files: a write failed, or (for the
+    // Default preset) there is no readable Default preset to write it into.
+    bool setDefaultPresetProperty (const juce::var& value, const juce::String& key, const juce::String& type);
     juce::var getDefaultPresetProperty (const juce::String& key, const juce::String& type);
-    void setAllPresetsProperty (const juce::var& value, const juce::String& key, const juce::String& type,
+    bool setAllPresetsProperty (const juce::var& value, const juce::String& key, const juce::String& type,
                                 const juce::var& initial);
 
     void updateHostInfo();

@@ -5,11 +5,47 @@
 class PluginProcessor;
 
 // The preset folder and the preset files in it. Lists are passed and returned by value.
+//
+// A preset file holds the bytes of a saved state. Everything here reads and writes whole files:
+// call it on the message thread, never on the audio thread. The writes of one process are
+// serialised, so two processors editing the same file never lose each other's edits, and every
+// write replaces a file in one step (AtomicFileWriter), so a file is always either its old or
+// its new self. Files that are not saved states are never edited.
+
+// <shared documents>/Corvalis/K530 ZRV Tape/Presets; no file at all when the shared documents
+// folder is unknown, so that nothing is ever written at the file system's root.
 juce::File presetRootFolder();
+
+// The preset files directly in the folder, in the order the file system lists them. Leftover
+// temporary files of interrupted writes are deleted once they are older than a minute (a younger
+// one may belong to a write in progress) and are never listed.
 juce::Array<juce::File> listPresetFiles (const juce::File& folder);
+
+// Appends a newly written Default preset holding the processor's current state when the list has
+// none. A Default preset of zero bytes, which no instance could load, is written again the same way.
 juce::Array<juce::File> ensureDefaultPreset (PluginProcessor& processor, juce::Array<juce::File> files);
+
+// Puts the Default preset at index 0.
 juce::Array<juce::File> moveDefaultPresetFirst (juce::Array<juce::File> files);
+
+// Sorts every entry but the first by preset name, case ignored.
 juce::Array<juce::File> sortPresetFiles (juce::Array<juce::File> files);
+
+// Writes each file's list position into its preset-index key, where it has one.
 juce::Array<juce::File> writePresetIndices (juce::Array<juce::File> files);
+
+// Writes each file's preset name into its preset-name key, adding the key when it is missing.
 juce::Array<juce::File> writePresetNames (juce::Array<juce::File> files);
+
+// The file's bytes, or an empty block when it cannot be read.
 juce::MemoryBlock loadPresetFileData (const juce::File& file);
+
+// Writes a saved state over (or as) a preset file; false when the file could not be written,
+// in which case any old file is left as it was.
+bool writePresetFile (const juce::File& file, const juce::MemoryBlock& state);
+
+// Whether the file is the Default preset ("Default.K530Preset", case ignored).
+bool isDefaultPresetFile (const juce::File& file);
+
+// The preset's name: its file name without the preset extension.
+juce::String presetNameOf (const juce::File& file);

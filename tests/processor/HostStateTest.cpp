@@ -57,12 +57,15 @@ TEST_F (HostStateTest, TheBytesAreTheFrameworksBinaryXml)
     EXPECT_FALSE (text.containsChar ('\n'));
 }
 
-TEST_F (HostStateTest, AFreshStateHoldsOnlyTheParameters)
+// A new instance starts from the Default preset, which carries its name beside the parameters.
+TEST_F (HostStateTest, ANewStateHoldsTheParametersAndThePresetName)
 {
     const auto xml = xmlOf (stateOf (*processor));
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getNumChildElements(), 34);
+    EXPECT_EQ (xml->getNumChildElements(), 35);
     EXPECT_EQ (countChildren (*xml, "PARAM"), 34);
+    EXPECT_EQ (processor->getExtraProperty (StateKeys::presetName, StateKeys::extraType).toString(),
+               "Default");
     EXPECT_EQ (processor->getExtraProperty (StateKeys::presetIndex, StateKeys::extraType).toString(),
                "Invalid Tree!!");
     EXPECT_EQ ((int) processor->getExtraProperty (StateKeys::presetIndex, StateKeys::extraType), 0);
@@ -77,7 +80,8 @@ TEST_F (HostStateTest, AnExtraKeyIsOneElementWithIdThenValue)
     const auto xml = xmlOf (stateOf (*processor));
     ASSERT_EQ (countChildren (*xml, "EXTRA"), 2);
 
-    const auto* extra = xml->getChildByName ("EXTRA");
+    const auto* extra = xml->getChildByAttribute ("id", StateKeys::expandDeck);
+    ASSERT_NE (extra, nullptr);
     EXPECT_EQ (extra->getAttributeName (0), "id");
     EXPECT_EQ (extra->getAttributeName (1), "value");
     EXPECT_EQ (extra->getStringAttribute ("id"), StateKeys::expandDeck);

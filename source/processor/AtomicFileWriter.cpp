@@ -1,0 +1,126 @@
+#include "AtomicFileWriter.h"
+
+#if !JUCE_WINDOWS
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+// Temporary files are named "." + the target's name + this + a hexadecimal tag + the target's
+// extension, the form the framework's own hidden temporary files take.
+constexpr const char* temporaryMarker = "_temp";
+} // namespace
+
+bool AtomicFileWriter::replaceWithData (const juce::File& target, const juce::MemoryBlock& data)
+{
+    if (data.isEmpty() || target.isDirectory() || !target.getParentDirectory().isDirectory())
+        return false;
+
+    if (target.exists())
+    {
+        // A file the user made read-only is theirs to keep, even though renaming over it would work.
+        if (!target.existsAsFile() || !target.hasWriteAccess())
+            return false;
+
+        if (holdsExactly (target, data))
+            return true;
+    }
+
+    const auto temporary = createUniqueTemporaryFile (target);
+    if (temporary == juce::File())
+        return false;
+
+    if (writeWholly (temporary, data) && moveOver (temporary, target))
+        return true;
+
+    temporary.deleteFile();
+    return false;
+}
+
+bool AtomicFileWriter::isTemporaryFileName (const juce::String& fileName)
+{
+    if (!fileName.startsWithChar ('.'))
+        return false;
+
+    const auto stem = fileName.upToLastOccurrenceOf (".", false, false);
+    const auto marker = stem.lastIndexOf (temporaryMarker);
+
+    if (marker < 0)
+        return false;
+
+    const auto tag = stem.substring (marker + juce::String (temporaryMarker).length());
+    return tag.isNotEmpty() && tag.length() <= 16 && tag.containsOnly ("0123456789abcdef");
+}
+
+//==================================================================================================
+juce::File AtomicFileWriter::createUniqueTemporaryFile (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    const auto stem = "." + target.getFileNameWithoutExtension() + temporaryMarker;
+    juce::Random random;
+
+    for (int attempt = 0; attempt < 32; ++attempt)
+    {
+        const auto candidate = folder.getChildFile (stem + juce::String::toHexString (random.nextInt64()) +
+                                                    target.getFileExtension());
+
+        if (!candidate.exists())
+            return candidate;
+    }
+
+    return {};
+}
+
+// The stream reports a failed write call but not a short one, and buffered bytes only reach the
+// file in flush(), which also syncs it to the disk: the size afterwards is the real test.
+bool AtomicFileWriter::writeWholly (const juce::File& file, const juce::MemoryBlock& data)
+{
+    {
+        juce::FileOutputStream stream (file);
+
+        if (stream.failedToOpen() || stream.getPosition() != 0)
+            return false;
+
+        if (!stream.write (data.getData(), data.getSize()))
+            return false;
+
+        stream.flush();
+
+        if (stream.getStatus().failed())
+            return false;
+    }
+
+    return file.getSize() == (juce::int64) data.getSize();
+}
+
+bool AtomicFileWriter::moveOver (const juce::File& source, const juce::File& target)
+{
+#if JUCE_WINDOWS
+    return source.replaceFileIn (target);
+#else
+    // rename() swaps the name in one step; the framework's move falls back to a copy when it fails,
+    // and a copy can be interrupted half-way.
+    if (std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        return false;
+
+    // The new name itself must survive a power cut, not only the bytes behind it.
+    const auto folder = ::open (target.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY);
+    if (folder >= 0)
+    {
+        ::fsync (folder);
+        ::close (folder);
+    }
+    return true;
+#endif
+}
+
+bool AtomicFileWriter::holdsExactly (const juce::File& file, const juce::MemoryBlock& data)
+{
+    if (file.getSize() != (juce::int64) data.getSize())
+        return false;
+
+    juce::MemoryBlock existing;
+    return file.loadFileAsData (existing) && existing == data;
+}
