@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dsp/MLevelDetector.h"
+
+// The static gain computer of a dynamic-equaliser band: the detector's level turned into a
+// gain by a soft-knee downward compression law.
+//
+// Owners write the settings and call update(); bandGain() runs per sample on the audio thread.
+class MDynamics
+{
+public:
+    MDynamics();
+
+    // Prepares the detector for the spec's rate, applies the times and clears its state.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    // Hands the attack and release times to the detector.
+    void update();
+
+    // Linear gain for one side-chain sample.
+    double bandGain (double x);
+    // The law's last result in dB.
+    float getLastGainDb() const { return lastGainDb; }
+
+    //==============================================================================================
+    MLevelDetector detector;
+    double thresholdDb = 0.0;
+    double ratio = 1.0;
+    double attackMs = 1.0, releaseMs = 100.0;
+    double kneeDb = 0.0;
+    // Only downward compression (0) exists; the band still writes its direction here.
+    int mode = 0;
+
+private:
+    float lastGainDb = 0.0f;
+};

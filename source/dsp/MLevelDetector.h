@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dsp/MBallisticsFilter.h"
+
+// A single-channel level detector on the shared ballistics: RMS by default (square in, square
+// root out), peak when the ballistics' levelType says so. One step per call, so the owner
+// decides the rate: per sample in the band gain computers, per repaint in the VU meters.
+class MLevelDetector
+{
+public:
+    MLevelDetector() = default;
+
+    // Rate of the ballistics and the analyser, coefficients recomputed, state cleared.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void updateCoefficients() { ballistics.updateCoefficients(); }
+    // Set a time (ms) with its coefficient.
+    void setAttackTime (double ms) { ballistics.setAttackTime (ms); }
+    void setReleaseTime (double ms) { ballistics.setReleaseTime (ms); }
+
+    // One step of the envelope; returns the detected level (linear).
+    double processSample (double x);
+    void reset() { state = 0.0f; }
+
+    float getState() const { return state; }
+
+    MBallisticsFilter ballistics{1000.0f, MBallisticsFilter::rmsLevel};
+
+private:
+    float state = 0.0f;
+};

@@ -1,0 +1,84 @@
+#include "PeakHolder.h"
+
+#include <cmath>
+
+int PeakHolder::rampLengthFor (float ms) const
+{
+    return (int) std::floor ((double) (ms / 1000.0f) * spec.sampleRate);
+}
+
+void PeakHolder::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    heldValue.reset (rampLengthFor (releaseMs));
+    publish();
+}
+
+void PeakHolder::setReleaseTime (float ms)
+{
+    releaseMs = ms;
+    heldValue.reset (rampLengthFor (ms));
+    heldValue.setCurrentAndTargetValue (floorValue);
+    publish();
+}
+
+void PeakHolder::setHoldTime (float ms)
+{
+    holdMs.store (ms, std::memory_order_relaxed);
+}
+
+void PeakHolder::reset()
+{
+    // The audio thread owns the ramp: it takes the request at its next block, and readers see
+    // the floor from now on.
+    resetPending.store (true, std::memory_order_release);
+    published.store (floorValue, std::memory_order_relaxed);
+}
+
+//==================================================================================================
+void PeakHolder::advanceHold (int blockSize)
+{
+    if (!holdRunning)
+        return;
+
+    samplesSinceExtreme += blockSize;
+
+    if (samplesSinceExtreme >= holdSamples)
+    {
+        releasing = true;
+        holdRunning = false;
+    }
+}
+
+void PeakHolder::process (double x)
+{
+    if (resetPending.exchange (false, std::memory_order_acquire))
+        heldValue.setCurrentAndTargetValue (floorValue);
+
+    const auto blockSize = juce::jmax (1, (int) spec.maximumBlockSize);
+
+    // The hold runs out at the start of the first block that begins after the hold time.
+    advanceHold (blockSize);
+
+    if (releasing)
+        heldValue.skip (blockSize);
+
+    const auto current = heldValue.getCurrentValue();
+
+    if ((x > 0.0 && x > current) || (x < 0.0 && x < current))
+    {
+        heldValue.setCurrentAndTargetValue (x);
+        releasing = false;
+        holdRunning = true;
+        samplesSinceExtreme = 0.0;
+        // Like a millisecond timer: whole milliseconds, at least one.
+        const auto holdInterval = juce::jmax (1, (int) holdMs.load (std::memory_order_relaxed));
+        holdSamples = holdInterval * spec.sampleRate / 1000.0;
+    }
+    else if (releasing)
+    {
+        heldValue.setTargetValue (floorValue);
+    }
+
+    publish();
+}

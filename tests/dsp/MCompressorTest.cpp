@@ -1,0 +1,357 @@
+#include "dsp/MCompressor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+double toDb (double gain)
+{
+    return 20.0 * std::log10 (gain);
+}
+
+double fromDb (double db)
+{
+    return std::pow (10.0, db / 20.0);
+}
+
+struct Setting
+{
+    int mode = MCompressor::compress;
+    double thresholdDb = 0.0, ratio = 1.0, kneeDb = 0.0, maxReductionDb = 50.0;
+    double attackMs = 1.0, releaseMs = 100.0;
+};
+
+MCompressor compressor (const Setting& s, double rate = 48000.0, int channels = 2)
+{
+    MCompressor c;
+    c.mode = s.mode;
+    c.thresholdDb = s.thresholdDb;
+    c.ratio = s.ratio;
+    c.kneeDb = s.kneeDb;
+    c.maxReductionDb = s.maxReductionDb;
+    c.attackMs = s.attackMs;
+    c.releaseMs = s.releaseMs;
+    c.setRandomSeed (1);
+    c.prepare ({rate, 512, (juce::uint32) channels});
+    return c;
+}
+
+// The gain of a unit sample once the envelope has settled on a detector at levelDb.
+double settledGain (MCompressor& c, double levelDb, bool& floored, double seconds = 0.5)
+{
+    auto gain = 0.0;
+    const auto samples = (int) (seconds * c.sampleRate);
+    for (int i = 0; i < samples; ++i)
+        gain = c.processSample (0, fromDb (levelDb), 1.0, floored);
+    return gain;
+}
+
+double settledGain (MCompressor& c, double levelDb)
+{
+    bool floored = false;
+    return settledGain (c, levelDb, floored);
+}
+
+// Settles the block entry on a constant and returns the last gain it applied.
+double settledBlockGain (MCompressor& c, double value, int blockSize = 512, double seconds = 0.5)
+{
+    juce::AudioBuffer<double> buffer (c.getNumChannels(), blockSize);
+    auto out = 0.0;
+    for (int done = 0; done < (int) (seconds * c.sampleRate); done += blockSize)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, blockSize);
+        juce::dsp::AudioBlock<double> block (buffer);
+        c.process (juce::dsp::ProcessContextReplacing<double> (block));
+        out = buffer.getSample (0, blockSize - 1);
+    }
+    return out / value;
+}
+} // namespace
+
+TEST (MCompressor, GainTable)
+{
+    struct Case
+    {
+        Setting setting;
+        double levelDb, gainDb;
+    };
+    const auto expand = MCompressor::expand;
+
+    const Case cases[] = {
+        {{0, -20.0, 4.0}, -10.0, -7.5}, // 10 dB over at 4:1
+        {{0, -20.0, 4.0}, -30.0, 0.0},  // below the threshold
+        {{0, -20.0, 1.0}, -10.0, 0.0},  // ratio 1
+        {{0, -40.0, 1.0}, 0.0, 0.0},
+        {{expand, -20.0, 2.0}, -30.0, -5.0},   // 10 dB under, expanding 2:1
+        {{expand, -20.0, 2.0}, -10.0, 0.0},    // above the threshold
+        {{0, -20.0, 4.0, 10.0}, -25.0, 0.0},   // the knee's start
+        {{0, -20.0, 4.0, 10.0}, -15.0, -3.75}, // the knee's end meets the ratio
+    };
+
+    for (auto rate : {44100.0, 48000.0, 96000.0, 192000.0})
+        for (const auto& c : cases)
+        {
+            auto comp = compressor (c.setting, rate);
+            EXPECT_NEAR (toDb (settledGain (comp, c.levelDb)), c.gainDb, 2e-3)
+                << "mode " << c.setting.mode << " threshold " << c.setting.thresholdDb << " ratio "
+                << c.setting.ratio << " level " << c.levelDb << " at " << rate;
+            EXPECT_NEAR (toDb (comp.getLastGain()), c.gainDb, 2e-3);
+        }
+}
+
+TEST (MCompressor, TheFloorLimitsTheReduction)
+{
+    struct Case
+    {
+        double maxReductionDb, gainDb;
+        bool floored;
+    };
+    // 0 dB into -80 dB at 4:1 asks for 60 dB.
+    for (const auto& c : {Case{50.0, -50.0, true}, Case{6.0, -6.0, true}, Case{70.0, -60.0, false}})
+    {
+        auto comp = compressor ({0, -80.0, 4.0, 0.0, c.maxReductionDb});
+        bool floored = false;
+        EXPECT_NEAR (toDb (settledGain (comp, 0.0, floored)), c.gainDb, 2e-3) << c.maxReductionDb;
+        EXPECT_EQ (floored, c.floored) << c.maxReductionDb;
+    }
+}
+
+TEST (MCompressor, TheKneeIsContinuous)
+{
+    for (auto mode : {MCompressor::compress, MCompressor::expand})
+        for (auto knee : {0.5, 6.0, 12.0})
+        {
+            // Instant times: each call shows the static law.
+            auto comp = compressor ({mode, -24.0, 3.0, knee, 200.0, 0.0, 0.0});
+            bool floored = false;
+            auto previous = toDb (comp.processSample (0, fromDb (-50.0), 1.0, floored));
+            for (auto level = -50.0; level <= 0.0; level += 0.01)
+            {
+                const auto g = toDb (comp.processSample (0, fromDb (level), 1.0, floored));
+                EXPECT_LE (std::abs (g - previous), 0.01 + 1e-3)
+                    << "mode " << mode << " knee " << knee << " at " << level;
+                previous = g;
+            }
+        }
+}
+
+TEST (MCompressor, AKneeSqueezedByItsTopEndFallsBackToTheRatio)
+{
+    // Threshold 1 dB with a 2 dB knee: the knee would run from 0 dB to 0 dB.
+    auto comp = compressor ({0, 1.0, 4.0, 2.0, 50.0, 0.0, 0.0});
+    bool floored = false;
+    const auto g = comp.processSample (0, fromDb (1.5), 1.0, floored);
+    EXPECT_NEAR (toDb (g), -0.375, 1e-3);
+}
+
+TEST (MCompressor, ThresholdsAtOrBelowMinus200DbStayFinite)
+{
+    for (auto thresholdDb : {-199.0, -200.0, -250.0, -1.0e6})
+        for (auto ratio : {1.0, 4.0, 1000.0})
+            for (auto knee : {0.0, 500.0})
+            {
+                auto comp = compressor ({0, thresholdDb, ratio, knee});
+                bool floored = false;
+
+                // Silence in the detector: unity, whatever the sample.
+                for (int i = 0; i < 100; ++i)
+                    EXPECT_EQ (comp.processSample (1, 0.0, 0.5, floored), 0.5) << thresholdDb;
+
+                const auto g = settledGain (comp, -40.0, floored, 0.05);
+                EXPECT_TRUE (std::isfinite (g)) << thresholdDb << " ratio " << ratio << " knee " << knee;
+                EXPECT_GE (g, fromDb (-50.0) - 1e-9);
+                EXPECT_LE (g, 1.0);
+
+                auto block = compressor ({0, thresholdDb, ratio});
+                EXPECT_EQ (settledBlockGain (block, 1.0e-300, 64, 0.01),
+                           ratio > 1.0 && thresholdDb <= -200.0 ? 0.0 : 1.0);
+                auto silent = compressor ({0, thresholdDb, ratio});
+                juce::AudioBuffer<double> zeros (2, 64);
+                zeros.clear();
+                juce::dsp::AudioBlock<double> zeroBlock (zeros);
+                silent.process (juce::dsp::ProcessContextReplacing<double> (zeroBlock));
+                EXPECT_EQ (zeros.getMagnitude (0, 64), 0.0);
+                EXPECT_EQ (silent.getLastGain(), 1.0f);
+            }
+}
+
+TEST (MCompressor, BlockEntryAppliesThePlainLaw)
+{
+    for (auto rate : {44100.0, 96000.0})
+        for (auto blockSize : {1, 7, 64, 512, 4096})
+        {
+            auto comp = compressor ({0, -20.0, 4.0}, rate);
+            EXPECT_NEAR (toDb (settledBlockGain (comp, fromDb (-10.0), blockSize)), -7.5, 2e-3) << blockSize;
+            auto quiet = compressor ({0, -20.0, 4.0}, rate);
+            EXPECT_NEAR (settledBlockGain (quiet, fromDb (-30.0), blockSize), 1.0, 1e-12) << blockSize;
+        }
+}
+
+TEST (MCompressor, BlockEntryResultsDoNotDependOnTheBlockSize)
+{
+    std::vector<double> reference;
+    for (auto blockSize : {4096, 1, 7, 64, 512})
+    {
+        auto comp = compressor ({0, -12.0, 4.0, 0.0, 50.0, 2.0, 50.0});
+        juce::AudioBuffer<double> signal (2, 8192);
+        for (int i = 0; i < 8192; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                signal.setSample (ch, i, std::sin (0.01 * i) * (i < 4000 ? 1.0 : 0.1));
+
+        for (int start = 0; start < 8192; start += blockSize)
+        {
+            const auto n = std::min (blockSize, 8192 - start);
+            juce::dsp::AudioBlock<double> block (signal);
+            auto sub = block.getSubBlock ((size_t) start, (size_t) n);
+            comp.process (juce::dsp::ProcessContextReplacing<double> (sub));
+        }
+
+        if (reference.empty())
+            reference.assign (signal.getReadPointer (1), signal.getReadPointer (1) + 8192);
+        else
+            for (int i = 0; i < 8192; ++i)
+                ASSERT_EQ (signal.getSample (1, i), reference[(size_t) i]) << blockSize << " at " << i;
+    }
+}
+
+TEST (MCompressor, BypassedBlocksAndUnpreparedChannelsPassUnchanged)
+{
+    auto comp = compressor ({0, -40.0, 10.0}, 48000.0, 1);
+    juce::AudioBuffer<double> buffer (2, 64);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.9, 64);
+
+    juce::dsp::AudioBlock<double> block (buffer);
+    juce::dsp::ProcessContextReplacing<double> context (block);
+    context.isBypassed = true;
+    comp.process (context);
+    EXPECT_EQ (buffer.getSample (0, 63), 0.9);
+
+    context.isBypassed = false;
+    comp.process (context);
+    EXPECT_LT (buffer.getSample (0, 63), 0.9);
+    EXPECT_EQ (buffer.getSample (1, 63), 0.9);
+
+    bool floored = true;
+    EXPECT_EQ (comp.processSample (1, 1.0, 0.7, floored), 0.7);
+    EXPECT_FALSE (floored);
+}
+
+TEST (MCompressor, PrepareAndResetClearTheEnvelopes)
+{
+    auto comp = compressor ({0, -20.0, 4.0});
+    settledGain (comp, 0.0);
+    ASSERT_GT (comp.getEnvelope (0), 0.5);
+
+    comp.reset();
+    EXPECT_EQ (comp.getEnvelope (0), 0.0);
+
+    settledGain (comp, 0.0);
+    comp.prepare ({96000.0, 64, 2});
+    EXPECT_EQ (comp.getEnvelope (0), 0.0);
+}
+
+//==================================================================================================
+namespace
+{
+// Moves the detector between two levels, `cycles` times, long enough for the envelope to cross
+// whole decibels both ways.
+void crossLevels (MCompressor& c, double lowDb, double highDb, int cycles)
+{
+    bool floored = false;
+    for (int k = 0; k < cycles; ++k)
+        for (auto db : {highDb, lowDb})
+            for (int i = 0; i < 8000; ++i)
+                c.processSample (0, fromDb (db), 0.1, floored);
+}
+
+MCompressor retiming (juce::int64 seed)
+{
+    auto c = compressor ({0, -20.0, 2.0, 0.0, 50.0, 5.0, 100.0});
+    c.attackRetime = true;
+    c.releaseRetime = true;
+    c.setRandomSeed (seed);
+    return c;
+}
+} // namespace
+
+TEST (MCompressor, ReTimingStaysWithinItsBounds)
+{
+    auto releaseShortened = false, attackShortened = false;
+
+    for (juce::int64 seed = 1; seed <= 40; ++seed)
+    {
+        auto c = retiming (seed);
+        for (int k = 0; k < 5; ++k)
+        {
+            crossLevels (c, -45.0, -39.0, 1);
+            EXPECT_GT (c.ballistics.releaseMs, 90.0);
+            EXPECT_LE (c.ballistics.releaseMs, 100.0);
+            EXPECT_GT (c.ballistics.attackMs, 5.0 * 0.99);
+            EXPECT_LE (c.ballistics.attackMs, 5.0);
+            releaseShortened |= c.ballistics.releaseMs < 99.0;
+            attackShortened |= c.ballistics.attackMs < 5.0 * 0.999;
+        }
+        // The base times stay for the next update.
+        EXPECT_EQ (c.releaseMs, 100.0);
+        EXPECT_EQ (c.attackMs, 5.0);
+        c.update();
+        EXPECT_EQ (c.ballistics.releaseMs, 100.0);
+    }
+
+    EXPECT_TRUE (releaseShortened);
+    EXPECT_TRUE (attackShortened);
+}
+
+TEST (MCompressor, LowLevelsAndAutomaticTimesAreNeverReTimed)
+{
+    auto low = retiming (3);
+    crossLevels (low, -75.0, -61.0, 5);
+    EXPECT_EQ (low.ballistics.releaseMs, 100.0);
+    EXPECT_EQ (low.ballistics.attackMs, 5.0);
+
+    auto automatic = retiming (3);
+    automatic.ballistics.autoAttack = true;
+    automatic.ballistics.autoRelease = true;
+    crossLevels (automatic, -40.0, -30.0, 5);
+    EXPECT_EQ (automatic.ballistics.releaseMs, 100.0);
+    EXPECT_EQ (automatic.ballistics.attackMs, 5.0);
+}
+
+TEST (MCompressor, ReTimingDrawsFromItsOwnGenerator)
+{
+    auto& system = juce::Random::getSystemRandom();
+
+    auto a = retiming (77);
+    auto b = retiming (77);
+
+    const auto systemSeed = system.getSeed();
+    crossLevels (a, -45.0, -39.0, 3);
+    EXPECT_EQ (system.getSeed(), systemSeed);
+
+    system.nextInt(); // other users of the process-wide generator change nothing here
+    crossLevels (b, -45.0, -39.0, 3);
+
+    EXPECT_EQ (a.ballistics.releaseMs, b.ballistics.releaseMs);
+    EXPECT_EQ (a.ballistics.attackMs, b.ballistics.attackMs);
+    EXPECT_LT (a.ballistics.releaseMs, 100.0);
+}
+
+TEST (MCompressor, RandomPercentIsAFractionOfItsMaximum)
+{
+    juce::Random random (5);
+    auto highest = 0.0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto r = randomPercent (10.0, random);
+        ASSERT_GE (r, 0.0);
+        ASSERT_LT (r, 0.1);
+        highest = std::max (highest, r);
+    }
+    EXPECT_GT (highest, 0.099);
+    EXPECT_EQ (randomPercent (0.0, random), 0.0);
+}
