@@ -45,15 +45,15 @@ TEST_F (MeteringTest, HistoryLengthsFollowTheBlockSize)
 
 TEST_F (MeteringTest, AFullScaleSineReadsMinusThreeDecibels)
 {
+    // "THRU" passes the sine unchanged, so input and output read the same.
     prepare (48000.0, 480);
+    processor->dimmingEnabled.store (0.0f);
+    setParameter (ParamIDs::tapeMode, 1.0f);
     process (*processor, sine (2, 480, 1.0), 4);
 
-    for (int channel : { 0, 1 })
-    {
-        EXPECT_NEAR (processor->getPeakLevel (0, channel), -3.0103f, 0.01f) << channel;
-        // The tape's output trim at formula 456 and 15 ips is -0.3 dB.
-        EXPECT_NEAR (processor->getPeakLevel (1, channel), -3.3103f, 0.01f) << channel;
-    }
+    for (int direction : { 0, 1 })
+        for (int channel : { 0, 1 })
+            EXPECT_NEAR (processor->getPeakLevel (direction, channel), -3.0103f, 0.01f) << direction << channel;
 }
 
 TEST_F (MeteringTest, EachReadingHandsOverTheHighestLevelOnce)
@@ -77,9 +77,11 @@ TEST_F (MeteringTest, EachReadingHandsOverTheHighestLevelOnce)
 TEST_F (MeteringTest, MonoShowsTheOneChannelOnBothSides)
 {
     prepare (48000.0, 480, 1);
+    processor->dimmingEnabled.store (0.0f);
+    setParameter (ParamIDs::tapeMode, 1.0f);
     process (*processor, sine (1, 480, 1.0), 4);
     EXPECT_NEAR (processor->getPeakLevel (0, 1), -3.0103f, 0.01f);
-    EXPECT_NEAR (processor->getPeakLevel (1, 1), -3.3103f, 0.01f);
+    EXPECT_NEAR (processor->getPeakLevel (1, 1), -3.0103f, 0.01f);
 }
 
 TEST_F (MeteringTest, BypassedInputMetersReadTheFloor)
