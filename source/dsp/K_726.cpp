@@ -9,6 +9,8 @@ namespace
 // The sine fold's output for silence before the blocker, so a fresh stage starts settled.
 constexpr double settledBlockerState = -0.2590427;
 constexpr double rampSeconds = 0.6;
+
+static_assert (std::atomic<double>::is_always_lock_free, "the audio thread must never wait for a drive");
 } // namespace
 
 K_726::K_726 (stk::DSPContext& owner)
