@@ -86,7 +86,7 @@ void PluginProcessor::processFilterModeStage (juce::AudioBuffer<double>& block)
 
     for (int i = 0; i < copy.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
-            copy.setSample (ch, i, filterModeSaturator->processSample (copy.getSample (ch, i), ch));
+            filterModeSaturator->process (copy.getWritePointer (ch)[i], ch);
 
     const auto mode = internalParams[69].load();
     if (mode == 3.0f || mode == 4.0f)
@@ -135,8 +135,10 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
     {
         auto* samples = difference.getWritePointer (ch);
         for (int i = 0; i < n; ++i)
-            samples[i] =
-                lowBandDrives[1]->processSample (lowBandDrives[0]->processSample (samples[i], ch), ch);
+        {
+            lowBandDrives[0]->process (samples[i], ch);
+            lowBandDrives[1]->process (samples[i], ch);
+        }
     }
 
     difference.applyGain ((powerOfTen (0.95f) - 2.0f) * -1.0f);
@@ -188,7 +190,7 @@ void PluginProcessor::prepareLowBandFilters (const juce::dsp::ProcessSpec& spec)
     for (auto& drive : lowBandDrives)
     {
         drive->prepare (spec);
-        drive->setDcCutoff (3.0);
+        drive->setDcCutoff (3.0f);
         drive->setDrive (0.0f);
     }
 }

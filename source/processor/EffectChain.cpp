@@ -107,12 +107,7 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
             toneSections[1]->process (work);
         toneGroupFilters[1]->process (work);
 
-        for (int ch = 0; ch < work.getNumChannels(); ++ch)
-        {
-            auto* samples = work.getWritePointer (ch);
-            for (int i = 0; i < work.getNumSamples(); ++i)
-                samples[i] = driveStages.processSample (samples[i], ch);
-        }
+        driveStages.process (work);
 
         tapePeakFilter.process (work);
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DSPClient.h"
+#include "StkFrames.h"
+
+namespace stk
+{
+// Base of the toolkit's signal sources: they remember their last output.
+class Generator : public DSPClient
+{
+public:
+    explicit Generator (DSPContext& owner);
+    ~Generator() override = 0;
+
+    // Fills one channel of the frames with the next outputs.
+    virtual StkFrames& tick (StkFrames& frames, unsigned int channel = 0) = 0;
+
+    double lastOut() const { return lastFrame[0]; }
+    const StkFrames& getLastFrame() const { return lastFrame; }
+
+protected:
+    StkFrames lastFrame{1, 1};
+};
+} // namespace stk

@@ -1,0 +1,310 @@
+#include "dsp/DriveStagePair.h"
+#include "dsp/K_726.h"
+#include "processor/ProcessWideSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr double twoPi = 6.283185307179586;
+constexpr double sampleRates[] = {22050.0, 44100.0, 48000.0, 96000.0, 192000.0};
+
+juce::dsp::ProcessSpec specFor (double rate)
+{
+    return {rate, 512, 2};
+}
+
+double processed (K_726& unit, double x, int channel = 0)
+{
+    unit.process (x, channel);
+    return x;
+}
+
+// The cut-off of channel 0's DC blocker, from how fast the sine fold's offset dies away.
+double measureDcCutoff (K_726& unit, double rate)
+{
+    unit.setMode (1);
+    unit.setDrive (1.0f);
+    // Channel 2 has no blocker: running it lets any drive ramp finish without touching ours.
+    for (int i = 0; i < 200000; ++i)
+        processed (unit, 0.5, 2);
+
+    const auto first = processed (unit, 0.5);
+    auto later = first;
+    for (int i = 0; i < 1000; ++i)
+        later = processed (unit, 0.5);
+
+    const auto pole = std::pow (later / first, 1.0 / 1000.0);
+    return -std::log (pole) * rate / twoPi;
+}
+
+class DriveStage : public testing::Test
+{
+protected:
+    void SetUp() override { resetProcessWideSettings(); }
+    void TearDown() override { resetProcessWideSettings(); }
+
+    stk::DSPContext context;
+};
+} // namespace
+
+TEST_F (DriveStage, DrivesOnlyAboveTheThreshold)
+{
+    const struct
+    {
+        float x;
+        bool active;
+        float drive;
+    } cases[] = {
+        {0.0001f, false, 0.0f}, {0.00011f, true, 0.00011f},
+        {0.5f, true, 0.5f},     {1.0f, true, 1.0f},
+        {5.0f, true, 1.0f},     {0.0f, false, 0.0f},
+        {-2.0f, false, 0.0f},   {std::numeric_limits<float>::quiet_NaN(), false, 0.0f},
+    };
+
+    for (const auto& c : cases)
+    {
+        K_726 unit (context);
+        unit.setDrive (c.x);
+
+        EXPECT_EQ (unit.isActive(), c.active) << c.x;
+        EXPECT_EQ (unit.getDrive(), c.drive) << c.x;
+        const auto out = processed (unit, 0.5);
+        if (c.active)
+        {
+            EXPECT_NE (out, 0.5) << c.x;
+        }
+        else
+        {
+            EXPECT_EQ (out, 0.5) << c.x;
+        }
+    }
+}
+
+TEST_F (DriveStage, CubicCurveSoftClipsToItsGain)
+{
+    K_726 unit (context);
+    const struct
+    {
+        double x, expected;
+    } cases[] = {
+        {0.0, 0.0},
+        {1.0, cubicCurveGainGlobal},
+        {-1.0, -cubicCurveGainGlobal},
+        {2.0, unit.cubicCurve (1.0, 0)},
+        {-7.0, unit.cubicCurve (-1.0, 0)},
+        {1e30, cubicCurveGainGlobal},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (unit.cubicCurve (c.x, 0), c.expected) << c.x;
+
+    EXPECT_FLOAT_EQ (cubicCurveGainGlobal, std::pow (10.0f, -0.2f));
+    // Three passes of 1.5 c - 0.5 c^3 have a small-signal slope of 1.5^3.
+    EXPECT_NEAR (unit.cubicCurve (1e-4, 0) / 1e-4, 3.375 * cubicCurveGainGlobal, 1e-4);
+
+    auto previous = unit.cubicCurve (-1.0, 0);
+    for (int i = -999; i <= 1000; ++i)
+    {
+        const auto x = i / 1000.0;
+        const auto y = unit.cubicCurve (x, 0);
+        ASSERT_GE (y, previous - 1e-7) << x;
+        ASSERT_FLOAT_EQ ((float) y, (float) -unit.cubicCurve (-x, 0)) << x;
+        previous = y;
+    }
+}
+
+TEST_F (DriveStage, FullDriveGivesExactlyTheCurve)
+{
+    K_726 cubicUnit (context), foldUnit (context), twin (context);
+    cubicUnit.setDrive (1.0f);
+    foldUnit.setDrive (1.0f);
+    foldUnit.setMode (1);
+
+    juce::Random random (7);
+    for (int i = 0; i < 1000; ++i)
+    {
+        const auto x = random.nextDouble() * 4.0 - 2.0;
+        EXPECT_EQ (processed (cubicUnit, x), cubicUnit.cubicCurve (x, 0));
+        EXPECT_EQ (processed (foldUnit, x, 2), twin.sineFoldCurve (x, 2));
+    }
+}
+
+TEST_F (DriveStage, ModeSelectsTheCurveAndKeepsItForOtherValues)
+{
+    K_726 unit (context), twin (context);
+    unit.setDrive (1.0f);
+
+    unit.setMode (1);
+    EXPECT_EQ (processed (unit, 0.3, 2), twin.sineFoldCurve (0.3, 2));
+    unit.setMode (7);
+    EXPECT_EQ (unit.getMode(), 7);
+    EXPECT_EQ (processed (unit, 0.3, 2), twin.sineFoldCurve (0.3, 2));
+    unit.setMode (0);
+    EXPECT_EQ (processed (unit, 0.3, 2), twin.cubicCurve (0.3, 2));
+}
+
+TEST_F (DriveStage, DriveRampsOverSixTenthsOfASecondOncePrepared)
+{
+    for (const auto rate : sampleRates)
+    {
+        context.setSampleRate (rate);
+        K_726 unit (context);
+        unit.prepare (specFor (rate));
+        unit.setDrive (1.0f);
+
+        const auto rampLength = (int) std::floor (rate * 0.6);
+        const auto full = unit.cubicCurve (0.5, 0);
+        auto firstFull = -1;
+        for (int i = 0; i < 2 * rampLength; ++i)
+        {
+            const auto out = processed (unit, 0.5);
+            if (out == full && firstFull < 0)
+                firstFull = i;
+            if (firstFull >= 0)
+            {
+                ASSERT_EQ (out, full) << rate << " Hz, sample " << i;
+            }
+        }
+
+        EXPECT_EQ (firstFull + 1, rampLength) << rate;
+    }
+}
+
+TEST_F (DriveStage, DriveJumpsBeforePreparation)
+{
+    K_726 unit (context);
+    unit.setDrive (1.0f);
+    EXPECT_EQ (processed (unit, 0.5), unit.cubicCurve (0.5, 0));
+}
+
+TEST_F (DriveStage, BypassCutsInAtOnceAndTheRampResumesWhereItStopped)
+{
+    K_726 unit (context);
+    unit.prepare (specFor (44100.0));
+    unit.setDrive (1.0f);
+    for (int i = 0; i < 1000; ++i)
+        processed (unit, 0.5);
+    const auto midRamp = processed (unit, 0.5);
+
+    unit.setDrive (0.0f);
+    EXPECT_EQ (processed (unit, 0.5), 0.5);
+
+    unit.setDrive (1.0f);
+    const auto resumed = processed (unit, 0.5);
+    EXPECT_NE (resumed, unit.cubicCurve (0.5, 0));
+    EXPECT_NEAR (resumed, midRamp, 1e-4);
+}
+
+TEST_F (DriveStage, SineFoldBlockersStartSettledAndRemoveTheOffset)
+{
+    context.setSampleRate (48000.0);
+    K_726 unit (context), twin (context);
+    unit.setMode (1);
+    unit.setDrive (1.0f);
+    unit.prepare (specFor (48000.0));
+
+    for (int channel : {0, 1})
+        EXPECT_NEAR (processed (unit, 0.0, channel), 0.0, 1e-6) << channel;
+
+    for (int i = 0; i < 100000; ++i)
+        for (int channel : {0, 1, 2})
+            processed (unit, 0.4, channel);
+
+    EXPECT_NEAR (processed (unit, 0.4, 0), 0.0, 1e-6);
+    EXPECT_NEAR (processed (unit, 0.4, 1), 0.0, 1e-6);
+    const auto unblocked = processed (unit, 0.4, 2);
+    EXPECT_EQ (unblocked, twin.sineFoldCurve (0.4, 2));
+    EXPECT_GT (std::abs (unblocked), 0.1);
+}
+
+TEST_F (DriveStage, PreparationTakesTheProcessWideDcCutoff)
+{
+    for (const auto rate : sampleRates)
+    {
+        resetProcessWideSettings();
+        context.setSampleRate (rate);
+
+        K_726 atLoad (context);
+        atLoad.prepare (specFor (rate));
+        EXPECT_NEAR (measureDcCutoff (atLoad, rate), 3.0, 3e-3) << rate;
+
+        // Another plug-in instance, with a context of its own, retunes the process-wide value.
+        stk::DSPContext otherInstance;
+        otherInstance.setSampleRate (rate);
+        K_726 elsewhere (otherInstance);
+        elsewhere.setDcCutoff (20.0f);
+        EXPECT_EQ (driveDcCutoffGlobal.load(), 20.0f);
+
+        K_726 later (context);
+        later.prepare (specFor (rate));
+        EXPECT_NEAR (measureDcCutoff (later, rate), 20.0, 2e-2) << rate;
+
+        DriveStagePair pair (otherInstance, 15.0);
+        pair.prepare (specFor (rate));
+        EXPECT_EQ (driveDcCutoffGlobal.load(), 15.0f);
+
+        K_726 afterPair (context);
+        afterPair.prepare (specFor (rate));
+        EXPECT_NEAR (measureDcCutoff (afterPair, rate), 15.0, 1.5e-2) << rate;
+    }
+}
+
+TEST_F (DriveStage, DcCutoffRetunesAPreparedStage)
+{
+    context.setSampleRate (96000.0);
+    K_726 unit (context);
+    unit.prepare (specFor (96000.0));
+    unit.setDcCutoff (10.0f);
+    EXPECT_NEAR (measureDcCutoff (unit, 96000.0), 10.0, 1e-2);
+}
+
+TEST_F (DriveStage, UnusableDcCutoffsAreIgnored)
+{
+    K_726 unit (context);
+    for (const auto hz : {-5.0f, std::numeric_limits<float>::quiet_NaN(), HUGE_VALF})
+    {
+        unit.setDcCutoff (hz);
+        EXPECT_EQ (driveDcCutoffGlobal.load(), 3.0f) << hz;
+    }
+    unit.prepare (specFor (44100.0));
+    EXPECT_NEAR (measureDcCutoff (unit, 44100.0), 3.0, 3e-3);
+}
+
+TEST_F (DriveStage, StaysFiniteUnderRandomUse)
+{
+    juce::Random random (726);
+    for (const auto rate : sampleRates)
+    {
+        context.setSampleRate (rate);
+        K_726 unit (context);
+
+        for (int step = 0; step < 20000; ++step)
+        {
+            switch (random.nextInt (40))
+            {
+                case 0:
+                    unit.setDrive (random.nextFloat() * 3.0f - 0.5f);
+                    break;
+                case 1:
+                    unit.setMode (random.nextInt (3));
+                    break;
+                case 2:
+                    unit.setDcCutoff (random.nextFloat() * 30000.0f - 10.0f);
+                    break;
+                case 3:
+                    unit.prepare (specFor (rate));
+                    break;
+                default:
+                    break;
+            }
+
+            const auto scale = std::pow (10.0, random.nextInt ({-310, 301}));
+            const auto x = (random.nextDouble() * 2.0 - 1.0) * scale;
+            const auto out = processed (unit, x, random.nextInt (4));
+            ASSERT_TRUE (std::isfinite (out)) << "input " << x << " at " << rate;
+        }
+    }
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+// The measurements of the benchmark, on any juce::AudioProcessor: the plug-in's own processor or
+// an instance of the built bundle in a host. Shared by k530-bench and k530-host so that both
+// measure the same way.
+namespace bench
+{
+struct Setting
+{
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> parameters; // identifier, text as typed
+};
+
+inline const std::vector<Setting>& settings()
+{
+    static const std::vector<Setting> all = {
+        { "default", {} },
+        { "THRU", { { "cv_k530_tapemode_sldr", "THRU" } } },
+        { "heavy",
+          { { "cv_k530_lofi_btn", "ON" },
+            { "cv_k530_lofirange_sldr", "-4" },
+            { "cv_k530_hiss_sldr", "60" },
+            { "cv_k530_deciactv_btn", "ON" },
+            { "cv_k530_decifb_sldr", "50" },
+            { "cv_k530_modmode_sldr", "Fast" },
+            { "cv_k530_shelfPos_btn", "ON" },
+            { "cv_k530_lsgain_sldr", "3" },
+            { "cv_k530_hsgain_sldr", "3" },
+            { "cv_k530_lowbias_sldr", "4" },
+            { "cv_k530_highbias_sldr", "4" } } },
+    };
+    return all;
+}
+
+struct Case
+{
+    const Setting* setting;
+    double sampleRate;
+    int blockSize;
+    bool doublePrecision;
+};
+
+inline std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    for (const auto& setting : settings())
+        for (const auto rate : { 44100.0, 96000.0 })
+            for (const auto block : { 32, 512 })
+                for (const auto doublePrecision : { false, true })
+                    all.push_back ({ &setting, rate, block, doublePrecision });
+    return all;
+}
+
+struct Speed
+{
+    double realTimeFactor = 0.0; // seconds of audio per second of one core
+    double nanosecondsPerSample = 0.0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince (Clock::time_point start)
+{
+    return std::chrono::duration<double> (Clock::now() - start).count();
+}
+
+// Finds a parameter by identifier and sets it from text.
+using ParameterSetter = std::function<void (const char* identifier, const char* text)>;
+
+template <typename Sample>
+Speed measureProcessing (juce::AudioProcessor& processor, const Case& c, const ParameterSetter& set)
+{
+    processor.setProcessingPrecision (c.doublePrecision ? juce::AudioProcessor::doublePrecision
+                                                        : juce::AudioProcessor::singlePrecision);
+    // Offline, so that a change of tape model applies at once instead of after its fade.
+    processor.setNonRealtime (true);
+    processor.setRateAndBufferSizeDetails (c.sampleRate, c.blockSize);
+    processor.prepareToPlay (c.sampleRate, c.blockSize);
+    for (const auto& [identifier, text] : c.setting->parameters)
+        set (identifier, text);
+
+    juce::Random random (1);
+    juce::AudioBuffer<Sample> noise (2, c.blockSize * 64);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (ch, i, Sample (random.nextFloat() - 0.5f));
+
+    juce::AudioBuffer<Sample> block (2, c.blockSize);
+    juce::MidiBuffer midi;
+    auto offset = 0;
+
+    const auto runBlocks = [&] (int count)
+    {
+        for (int b = 0; b < count; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, noise, ch, offset, c.blockSize);
+            offset = (offset + c.blockSize) % noise.getNumSamples();
+            processor.processBlock (block, midi);
+        }
+    };
+
+    // A second of audio to settle, then whole batches until enough time has passed.
+    runBlocks ((int) (c.sampleRate / c.blockSize));
+
+    const auto start = Clock::now();
+    long long samples = 0;
+    const auto batch = juce::jmax (1, (int) (c.sampleRate * 0.25) / c.blockSize);
+    while (secondsSince (start) < 0.4)
+    {
+        runBlocks (batch);
+        samples += (long long) batch * c.blockSize;
+    }
+    const auto seconds = secondsSince (start);
+
+    processor.releaseResources();
+    return { ((double) samples / c.sampleRate) / seconds, seconds * 1.0e9 / (double) samples };
+}
+
+inline Speed measure (juce::AudioProcessor& processor, const Case& c, const ParameterSetter& set)
+{
+    return c.doublePrecision ? measureProcessing<double> (processor, c, set)
+                             : measureProcessing<float> (processor, c, set);
+}
+
+// Resident memory of this process in bytes.
+inline long long residentBytes()
+{
+    const auto statm = juce::File ("/proc/self/statm").loadFileAsString();
+    juce::StringArray fields;
+    fields.addTokens (statm, " ", {});
+    return fields[1].getLargeIntValue() * (long long) ::sysconf (_SC_PAGESIZE);
+}
+
+struct InstanceCost
+{
+    double constructionMs = 0.0, prepareMs = 0.0, bytesPerInstance = 0.0;
+};
+
+// Builds and prepares 16 instances and keeps them while the resident growth is read.
+template <typename Create>
+InstanceCost measureInstances (Create&& create)
+{
+    constexpr int count = 16;
+    std::vector<std::unique_ptr<juce::AudioProcessor>> instances;
+    InstanceCost cost;
+
+    const auto before = residentBytes();
+    for (int i = 0; i < count; ++i)
+    {
+        auto start = Clock::now();
+        instances.push_back (create());
+        cost.constructionMs += secondsSince (start) * 1000.0 / count;
+
+        start = Clock::now();
+        instances.back()->setRateAndBufferSizeDetails (48000.0, 512);
+        instances.back()->prepareToPlay (48000.0, 512);
+        cost.prepareMs += secondsSince (start) * 1000.0 / count;
+    }
+    cost.bytesPerInstance = (double) (residentBytes() - before) / count;
+    return cost;
+}
+
+inline juce::String caseName (const Case& c)
+{
+    return juce::String (c.setting->name).paddedRight (' ', 8) + juce::String (c.sampleRate / 1000.0, 1).paddedLeft (' ', 6)
+           + juce::String (c.blockSize).paddedLeft (' ', 7) + "  " + (c.doublePrecision ? "double" : "float ");
+}
+} // namespace bench
