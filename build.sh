@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the plug-in in Release and installs the VST3 bundle into ~/.vst3.
-# Usage: ./build.sh
+# Usage: ./build.sh [--bench]
+#   --bench   then measure speed and memory, directly and through the built bundle
 set -euo pipefail
 cd "$(dirname "$0")"
+
+run_bench=false
+if [[ "${1:-}" == "--bench" ]]; then
+    run_bench=true
+elif [[ $# -gt 0 ]]; then
+    echo "usage: ./build.sh [--bench]" >&2
+    exit 2
+fi
 
 scripts/install-packages.sh
 
@@ -20,3 +29,7 @@ mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/K530 ZRV Tape.vst3"
 cp -r "$bundle" "$HOME/.vst3/"
 echo "Installed $HOME/.vst3/K530 ZRV Tape.vst3"
+
+if $run_bench; then
+    "$build_dir/tools/k530-bench" "$bundle"
+fi

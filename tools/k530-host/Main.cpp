@@ -1,6 +1,7 @@
 // A console host for the built plug-in: lists what a host sees of it and renders audio files
 // through it offline, loading the bundle with JUCE's VST3 hosting like any real host.
 
+#include "BenchmarkLoop.h"
 #include "HostedPlugin.h"
 
 #include <iostream>
@@ -10,6 +11,7 @@ namespace
 const char* usage = R"(usage:
   k530-host info BUNDLE
   k530-host render BUNDLE IN.wav OUT.wav [--set IDENTIFIER=VALUE]... [--block N] [--rate R] [--double]
+  k530-host bench BUNDLE      (speed and memory through the host, for k530-bench)
 
 VALUE is read as the plug-in reads text typed into the parameter ("6", "THRU", "2.5 kHz").
 The output is not shifted for the plug-in's latency, which render reports.
@@ -168,6 +170,39 @@ int render (const juce::StringArray& args)
 }
 } // namespace
 
+// The benchmark's cases through the bundle, one tab-separated line each.
+int benchmark (const juce::File& bundle)
+{
+    juce::String error;
+    if (hosting::loadBundle (bundle, 44100.0, 512, error) == nullptr)
+        return fail (error);
+
+    for (const auto& c : bench::cases())
+    {
+        auto instance = hosting::loadBundle (bundle, c.sampleRate, c.blockSize, error);
+        if (instance == nullptr)
+            return fail (error);
+
+        const auto set = [&instance] (const char* identifier, const char* text)
+        {
+            if (auto* parameter = hosting::findParameter (*instance, identifier))
+                parameter->setValueNotifyingHost (parameter->getValueForText (text));
+        };
+        const auto speed = bench::measure (*instance, c, set);
+        std::cout << bench::caseName (c) << "\t" << speed.realTimeFactor << "\t" << speed.nanosecondsPerSample << std::endl;
+    }
+
+    const auto cost = bench::measureInstances (
+        [&]() -> std::unique_ptr<juce::AudioProcessor>
+        {
+            juce::String loadError;
+            return hosting::loadBundle (bundle, 48000.0, 512, loadError);
+        });
+    std::cout << "instances\t" << cost.constructionMs << "\t" << cost.prepareMs << "\t" << cost.bytesPerInstance
+              << std::endl;
+    return 0;
+}
+
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -181,6 +216,9 @@ int main (int argc, char* argv[])
 
     if (! args.isEmpty() && args[0] == "render")
         return render (args);
+
+    if (args.size() == 2 && args[0] == "bench")
+        return benchmark (juce::File::getCurrentWorkingDirectory().getChildFile (args[1]));
 
     std::cerr << usage;
     return 2;

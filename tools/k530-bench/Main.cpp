@@ -1,0 +1,99 @@
+// Speed and memory of the plug-in: its own processor measured directly, and the built bundle
+// measured through JUCE's VST3 hosting (by k530-host, which loads it as a host does), side by
+// side in one table. Run it from a Release build: ./build.sh --bench
+
+#include "BenchmarkLoop.h"
+#include "processor/PluginProcessor.h"
+
+#include <iostream>
+#include <map>
+
+namespace
+{
+juce::String format (double value, int decimals, int width) { return juce::String (value, decimals).paddedLeft (' ', width); }
+
+// k530-host prints one tab-separated line per measurement.
+std::map<juce::String, juce::StringArray> measureThroughBundle (const juce::String& hostExecutable, const juce::File& bundle)
+{
+    std::map<juce::String, juce::StringArray> rows;
+    juce::ChildProcess host;
+
+    if (! bundle.exists() || ! host.start ({ hostExecutable, "bench", bundle.getFullPathName() }))
+        return rows;
+
+    juce::StringArray lines;
+    lines.addLines (host.readAllProcessOutput());
+    host.waitForProcessToFinish (600000);
+
+    for (const auto& line : lines)
+    {
+        juce::StringArray fields;
+        fields.addTokens (line, "\t", {});
+        if (fields.size() >= 3)
+            rows[fields[0]] = fields;
+    }
+    return rows;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    // Constructing a processor writes its Default preset: keep that out of the user's folders.
+    const auto documents = juce::File::createTempFile ("k530-bench");
+    documents.createDirectory();
+    ::setenv ("K530_SHARED_DOCUMENTS", documents.getFullPathName().toRawUTF8(), 1);
+
+    const juce::File bundle (argc > 1 ? juce::String (argv[1]) : juce::String (K530_BUNDLE_PATH));
+    std::cerr << "measuring the processor directly..." << std::endl;
+
+    std::vector<std::pair<bench::Case, bench::Speed>> direct;
+    for (const auto& c : bench::cases())
+    {
+        PluginProcessor processor;
+        const auto set = [&processor] (const char* identifier, const char* text)
+        {
+            if (auto* parameter = processor.valueTreeState.getParameter (identifier))
+                parameter->setValueNotifyingHost (parameter->getValueForText (text));
+        };
+        direct.emplace_back (c, bench::measure (processor, c, set));
+    }
+
+    const auto directCost = bench::measureInstances ([] { return std::make_unique<PluginProcessor>(); });
+
+    std::cerr << "measuring " << bundle.getFullPathName() << " through k530-host..." << std::endl;
+    auto hosted = measureThroughBundle (K530_HOST_PATH, bundle);
+
+    std::cout << "\nK530 ZRV Tape benchmark: stereo noise, offline mode; RTF = seconds of audio per second of one core\n\n"
+              << "setting    kHz  block  precision   direct RTF  ns/sample    VST3 RTF  ns/sample\n"
+              << "-------------------------------------------------------------------------------\n";
+
+    for (const auto& [c, speed] : direct)
+    {
+        const auto name = bench::caseName (c);
+        const auto row = hosted.find (name);
+        std::cout << name << "   " << format (speed.realTimeFactor, 1, 10) << format (speed.nanosecondsPerSample, 1, 11);
+        if (row != hosted.end())
+            std::cout << format (row->second[1].getDoubleValue(), 1, 12) << format (row->second[2].getDoubleValue(), 1, 11);
+        else
+            std::cout << "           -          -";
+        std::cout << "\n";
+    }
+
+    const auto hostedCost = hosted.find ("instances");
+    std::cout << "\nper instance (mean of 16)          direct        VST3\n"
+              << "construction (ms)           " << format (directCost.constructionMs, 2, 12)
+              << (hostedCost != hosted.end() ? format (hostedCost->second[1].getDoubleValue(), 2, 12) : "           -")
+              << "\nprepareToPlay at 48 kHz (ms)" << format (directCost.prepareMs, 2, 12)
+              << (hostedCost != hosted.end() ? format (hostedCost->second[2].getDoubleValue(), 2, 12) : "           -")
+              << "\nresident memory (KiB)       " << format (directCost.bytesPerInstance / 1024.0, 0, 12)
+              << (hostedCost != hosted.end() ? format (hostedCost->second[3].getDoubleValue() / 1024.0, 0, 12) : "           -")
+              << "\n";
+
+    if (hosted.empty())
+        std::cout << "\n(no VST3 figures: build the bundle and k530-host first, or pass the bundle's path)\n";
+
+    documents.deleteRecursively();
+    return 0;
+}
