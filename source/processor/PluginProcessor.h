@@ -92,6 +92,11 @@ public:
     void updateTapeModelFromLevel (const juce::AudioBuffer<double>& block);
     void updateToneSections (float spreadLeft, float spreadRight);
 
+    // The processor's own stages of the chain.
+    void processFilterModeStage (juce::AudioBuffer<double>& block);
+    void processMidSideStage (juce::AudioBuffer<double>& block);
+    void processBWLimiterStage (juce::AudioBuffer<double>& block);
+
     // Suspension of a control: its neutral value applies, its parameter keeps its value.
     void setControlEnabled (const juce::String& parameterID, int enabled);
     bool isControlEnabled (const juce::String& parameterID) const;
@@ -289,9 +294,6 @@ private:
     static void decodeMidSideFrom (juce::AudioBuffer<double>& target, const juce::AudioBuffer<double>& mid,
                                    const juce::AudioBuffer<double>& side);
 
-    void processFilterModeStage (juce::AudioBuffer<double>& block);
-    void processMidSideStage (juce::AudioBuffer<double>& block);
-    void processBWLimiterStage (juce::AudioBuffer<double>& block);
     void prepareFilterModeStage (const juce::dsp::ProcessSpec& spec);
     void prepareLowBandFilters (const juce::dsp::ProcessSpec& spec);
     void prepareDelayUnits();

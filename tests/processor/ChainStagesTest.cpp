@@ -1,0 +1,156 @@
+#include "processor/ProcessorTestSupport.h"
+
+using namespace k530test;
+
+namespace
+{
+using ChainStagesTest = ProcessorTest;
+
+juce::AudioBuffer<double> tone (int length, double left, double right, double sampleRate = 48000.0)
+{
+    juce::AudioBuffer<double> buffer (2, length);
+    for (int i = 0; i < length; ++i)
+    {
+        const auto x = std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * i / sampleRate);
+        buffer.setSample (0, i, left * x);
+        buffer.setSample (1, i, right * x);
+    }
+    return buffer;
+}
+
+double rms (const juce::AudioBuffer<double>& buffer, int channel)
+{
+    return buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
+}
+} // namespace
+
+TEST_F (ChainStagesTest, FilterModeBleedsEachSideIntoTheOtherFarBelowTheSignal)
+{
+    prepare (48000.0, 512);
+    const struct
+    {
+        float mode;
+        double levelDb;
+    } cases[] = { { 3.0f, -89.9 }, { 4.0f, -91.9 } };
+
+    for (const auto& c : cases)
+    {
+        processor->setInternalParameter (69, c.mode);
+        auto block = tone (512, 0.5, 0.0);
+        const auto original = block;
+        processor->processFilterModeStage (block);
+
+        EXPECT_EQ (rms (block, 0), rms (original, 0)) << "the left side keeps its own signal";
+        const auto bleedDb = juce::Decibels::gainToDecibels (rms (block, 1) / rms (original, 0));
+        EXPECT_NEAR (bleedDb, c.levelDb, 1.5) << "mode " << c.mode;
+    }
+}
+
+TEST_F (ChainStagesTest, OnAMonoLayoutTheStereoStagesChangeNothing)
+{
+    prepare (48000.0, 512, 1);
+    processor->setInternalParameter (69, 3.0f);
+
+    auto block = tone (512, 0.5, 0.5);
+    const auto original = block;
+    processor->processFilterModeStage (block);
+    processor->processMidSideStage (block);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (block.getSample (ch, i), original.getSample (ch, i));
+}
+
+TEST_F (ChainStagesTest, TheMidSideStageChangesTheBlockOnlyFarBelowItsLevel)
+{
+    prepare (48000.0, 512);
+
+    for (const auto& [left, right] : { std::pair { 0.5, 0.5 }, std::pair { 0.8, -0.3 }, std::pair { 1.0, 0.0 } })
+    {
+        auto block = tone (512, left, right);
+        const auto original = block;
+        for (int round = 0; round < 20; ++round)
+        {
+            block = original;
+            processor->processMidSideStage (block);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto difference = block;
+            difference.addFrom (ch, 0, original, ch, 0, 512, -1.0);
+            const auto changeDb = juce::Decibels::gainToDecibels (rms (difference, ch) / rms (original, 0), -400.0);
+            EXPECT_LT (changeDb, -100.0) << left << "/" << right << ", channel " << ch;
+        }
+    }
+}
+
+TEST_F (ChainStagesTest, TheLimiterReadoutRisesAtOnceAndFallsOverTwoSeconds)
+{
+    prepare (48000.0, 480);
+    processor->setInternalParameter (75, -12.0f);
+    processor->setInternalParameter (76, 3.0f);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        auto loud = tone (480, 1.0, 1.0);
+        processor->processBWLimiterStage (loud);
+    }
+    const auto peak = processor->getGainReduction();
+    EXPECT_GT (peak, 6.0);
+
+    // Quiet blocks: the readout falls linearly, by the peak over two seconds.
+    auto quiet = tone (480, 0.001, 0.001);
+    processor->processBWLimiterStage (quiet);
+    const auto afterOne = processor->getGainReduction();
+    for (int i = 0; i < 100; ++i)
+    {
+        quiet = tone (480, 0.001, 0.001);
+        processor->processBWLimiterStage (quiet);
+    }
+    const auto afterOneSecond = processor->getGainReduction();
+
+    EXPECT_LT (afterOne, peak);
+    EXPECT_NEAR (afterOneSecond, peak / 2.0, peak * 0.05);
+
+    // The fall starts once the limiter has let go, a block or two into the quiet.
+    for (int i = 0; i < 105; ++i)
+    {
+        quiet = tone (480, 0.001, 0.001);
+        processor->processBWLimiterStage (quiet);
+    }
+    EXPECT_NEAR (processor->getGainReduction(), 0.0, 0.01);
+}
+
+TEST_F (ChainStagesTest, TheLimiterReadoutOfSilenceIsZero)
+{
+    prepare (48000.0, 480);
+    juce::AudioBuffer<double> silence (2, 480);
+    silence.clear();
+    processor->processBWLimiterStage (silence);
+    EXPECT_EQ (processor->getGainReduction(), 0.0);
+}
+
+TEST_F (ChainStagesTest, TheToneAmountFollowsTheLowBias)
+{
+    prepare (48000.0, 512);
+    processor->setInternalParameter (73, 20.0f);
+
+    const struct
+    {
+        float biasOn, bias, amount;
+    } cases[] = { { 0.0f, 10.0f, 20.0f }, { 1.0f, 0.0f, 20.0f }, { 1.0f, 10.0f, 0.001f }, { 1.0f, -10.0f, 82.7f },
+                  { 1.0f, -5.0f, 51.35f } };
+
+    for (const auto& c : cases)
+    {
+        setParameter (ParamIDs::lowBiasOn, c.biasOn);
+        setParameter (ParamIDs::lowBias, c.bias);
+        EXPECT_NEAR (processor->toneSections[1]->gainOffsetDb, -(c.amount * 5.0f / 100.0f), 1e-4f)
+            << "switch " << c.biasOn << ", range " << c.bias;
+    }
+
+    processor->setInternalParameter (73, 40.0f);
+    setParameter (ParamIDs::lowBias, -10.0f);
+    EXPECT_NEAR (processor->toneSections[1]->gainOffsetDb, -5.0f, 1e-4f) << "the amount stops at 100";
+}
