@@ -155,3 +155,21 @@ TEST_F (BundleTest, RunsMono)
     EXPECT_EQ (instance->getMainBusNumOutputChannels(), 1);
     EXPECT_EQ (audio.getSample (0, 52), input.getSample (0, 0));
 }
+
+TEST_F (BundleTest, ANewInstanceStartsFromTheDefaultPresetOfItsFolder)
+{
+    const auto preset = documents.get().getChildFile ("Corvalis/K530 ZRV Tape/Presets/Default.K530Preset");
+    ASSERT_TRUE (preset.getParentDirectory().createDirectory());
+
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML ("<K530><PARAM id=\"cv_k530_input_sldr\" value=\"7.5\"/>"
+                         "<PARAM id=\"cv_k530_tapemodel_sldr\" value=\"1.0\"/></K530>"),
+        state);
+    ASSERT_TRUE (preset.replaceWithData (state.getData(), state.getSize()));
+
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (hosting::findParameter (*instance, "cv_k530_input_sldr")->getCurrentValueAsText(), "7.50");
+    EXPECT_EQ (hosting::findParameter (*instance, "cv_k530_tapemodel_sldr")->getCurrentValueAsText(), "900");
+}
