@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// What the X server shows in an area of the screen, embedded plug-in windows included (a
+// component snapshot would miss those, as they are windows of their own).
+namespace ScreenCapture
+{
+bool isAvailable();
+juce::Image capture (juce::Rectangle<int> areaOnScreen);
+
+// Keeps a test program alive on a bare X server, whose errors Xlib would otherwise turn into an exit.
+void ignoreXErrors();
+} // namespace ScreenCapture
