@@ -15,24 +15,6 @@ namespace
 thread_local bool isMarked = false;
 std::atomic<std::size_t> allocations { 0 };
 
-std::size_t alignmentFor (std::align_val_t alignment)
-{
-    return static_cast<std::size_t> (alignment) < sizeof (void*) ? sizeof (void*)
-                                                                 : static_cast<std::size_t> (alignment);
-}
-
-// A place for a debugger's breakpoint: every counted allocation passes here.
-[[gnu::noinline]] void allocationOnAudioThread()
-{
-    allocations.fetch_add (1, std::memory_order_relaxed);
-    asm volatile("");
-}
-
-void noteAllocation()
-{
-    if (isMarked)
-        allocationOnAudioThread();
-}
 } // namespace
 
 namespace AllocationCounter
@@ -60,6 +42,28 @@ void reset()
 } // namespace AllocationCounter
 
 #if K530_COUNT_ALLOCATIONS
+
+namespace
+{
+std::size_t alignmentFor (std::align_val_t alignment)
+{
+    return static_cast<std::size_t> (alignment) < sizeof (void*) ? sizeof (void*)
+                                                                 : static_cast<std::size_t> (alignment);
+}
+
+// A place for a debugger's breakpoint: every counted allocation passes here.
+[[gnu::noinline]] void allocationOnAudioThread()
+{
+    allocations.fetch_add (1, std::memory_order_relaxed);
+    asm volatile("");
+}
+
+void noteAllocation()
+{
+    if (isMarked)
+        allocationOnAudioThread();
+}
+} // namespace
 
 // glibc's own entry points, so that the replacements below can pass every call on.
 extern "C" void* __libc_malloc (std::size_t);
