@@ -30,8 +30,6 @@ public:
     void process (double* samples, int numSamples) noexcept;
 
     size_t getOrder() const noexcept { return order; }
-    // The normalised coefficient: b(index) for index 0 .. order, a(index - order) above that.
-    double getCoefficient (size_t index) const noexcept { return coefficients[index]; }
 
 private:
     bool assign (const double* values, size_t numValues) noexcept;
