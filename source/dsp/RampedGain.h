@@ -1,14 +1,31 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
-// Placeholder: unity until the ramped gain is built.
+#include <atomic>
+
+// A gain whose changes ramp linearly across the next block processed.
 class RampedGain
 {
 public:
     RampedGain() = default;
 
-    void setGain (float) {}
-    void setCurrentAndTargetGain (float) {}
-    void process (juce::AudioBuffer<double>&) {}
+    // Any thread: the gain the next block ramps to.
+    void setGain (float newGain) noexcept;
+    // Not while processing: the gain applies from the next block on without a ramp.
+    void setCurrentAndTargetGain (float newGain) noexcept;
+    // A fixed factor on both ends of every ramp.
+    void setScale (float newScale) noexcept { scale = newScale; }
+
+    double getTargetGain() const noexcept { return target.load (std::memory_order_relaxed); }
+    double getCurrentGain() const noexcept { return current.load (std::memory_order_relaxed); }
+
+    // Ramps every channel from the current gain towards the target, which then becomes current.
+    // A buffer marked clear is left alone.
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+
+private:
+    float scale = 1.0f;
+    std::atomic<double> target{1.0};
+    std::atomic<double> current{1.0};
 };

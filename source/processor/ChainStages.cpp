@@ -206,13 +206,13 @@ void PluginProcessor::updateToneSections (float spreadLeft, float spreadRight)
     const auto amount = juce::jlimit (0.001f, 100.0f, toneAmount * bias * sign + toneAmount);
 
     auto& companion = *toneSections[1];
-    companion.baseFrequency = baseFrequency / 1.618f;
+    companion.setBaseFrequency (baseFrequency / 1.618f);
     companion.update (0.0f, -1.0f);
-    companion.curveIndex = 0.0f;
+    companion.setCurveIndex (0.0f);
     companion.update (0.0f, -1.0f);
-    companion.amount = 0.0f;
+    companion.setAmount (0.0f);
     companion.update (0.0f, -1.0f);
-    companion.gainOffsetDb = -(amount * 5.0f / 100.0f);
+    companion.setGainOffset (-(amount * 5.0f / 100.0f));
     companion.update (0.0f, -1.0f);
 
     auto& bell = *toneGroupFilters[0];
@@ -225,6 +225,6 @@ void PluginProcessor::updateToneSections (float spreadLeft, float spreadRight)
                                        0.2f * baseFrequency * (1.0f + spreadRight));
 
     auto& main = *toneSections[0];
-    main.baseFrequency = bell.isBypassed() ? 16.18f : baseFrequency * 1.618f;
+    main.setBaseFrequency (bell.isBypassed() ? 16.18f : baseFrequency * 1.618f);
     main.update (0.0f, -1.0f);
 }

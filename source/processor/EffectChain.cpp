@@ -146,7 +146,7 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
     outputGain->process (work);
 
-    dryWetStage->loadWet (work);
+    dryWetStage->loadWetBlock (work);
     dryWetStage->process (block);
 
     if (! thru && ! isNonRealtime())

@@ -146,11 +146,11 @@ TEST_F (ChainStagesTest, TheToneAmountFollowsTheLowBias)
     {
         setParameter (ParamIDs::lowBiasOn, c.biasOn);
         setParameter (ParamIDs::lowBias, c.bias);
-        EXPECT_NEAR (processor->toneSections[1]->gainOffsetDb, -(c.amount * 5.0f / 100.0f), 1e-4f)
+        EXPECT_NEAR (processor->toneSections[1]->getGainOffset(), -(c.amount * 5.0f / 100.0f), 1e-4f)
             << "switch " << c.biasOn << ", range " << c.bias;
     }
 
     processor->setInternalParameter (73, 40.0f);
     setParameter (ParamIDs::lowBias, -10.0f);
-    EXPECT_NEAR (processor->toneSections[1]->gainOffsetDb, -5.0f, 1e-4f) << "the amount stops at 100";
+    EXPECT_NEAR (processor->toneSections[1]->getGainOffset(), -5.0f, 1e-4f) << "the amount stops at 100";
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// One filter section of first to seventh order in transposed direct form II. Coefficients are
+// held normalised (a0 = 1) in fixed storage, so a redesign never allocates.
+class IirSection
+{
+public:
+    static constexpr size_t maximumOrder = 7;
+
+    // Starts as the identity: b0 = 1, first order, zeroed state.
+    IirSection() = default;
+
+    // Takes {b0 .. bN, a0 .. aN} for an order N = numValues / 2 - 1. Returns false and keeps the
+    // previous design when the values are not finite; an a0 of exactly 0 silences the section.
+    // A change of order clears the state.
+    template<size_t numValues>
+    bool setCoefficients (const std::array<double, numValues>& values) noexcept
+    {
+        static_assert (numValues >= 4 && numValues % 2 == 0 && numValues / 2 - 1 <= maximumOrder);
+        return assign (values.data(), numValues);
+    }
+
+    // Clears the state.
+    void reset() noexcept;
+
+    // Filters the samples in place, then flushes tiny state values to exactly 0.
+    void process (double* samples, int numSamples) noexcept;
+
+    size_t getOrder() const noexcept { return order; }
+
+private:
+    bool assign (const double* values, size_t numValues) noexcept;
+    void flushTinyState() noexcept;
+
+    // b0 .. bN, a1 .. aN.
+    std::array<double, 2 * maximumOrder + 1> coefficients{1.0, 0.0, 0.0};
+    std::array<double, maximumOrder + 1> state{};
+    size_t order = 1;
+};

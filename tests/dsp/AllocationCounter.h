@@ -1,0 +1,23 @@
+#pragma once
+
+// Counts the heap allocations (operator new, malloc, calloc, realloc) that the current thread
+// makes while an instance lives. Other threads are never counted. The counting hooks are
+// defined once for the whole dsp test program, in AllocationCounter.cpp.
+namespace dsptest
+{
+class ScopedAllocationCounter
+{
+public:
+    ScopedAllocationCounter();
+    ~ScopedAllocationCounter();
+
+    ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
+    ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
+
+    long getCount() const { return count; }
+
+private:
+    long count = 0;
+    long* previous = nullptr;
+};
+} // namespace dsptest
