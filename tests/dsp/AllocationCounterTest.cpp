@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "common/AllocationCounter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,7 +9,7 @@
 
 TEST (AllocationCounter, SeesNewAndMallocOnThisThreadOnly)
 {
-    dsptest::ScopedAllocationCounter allocations;
+    k530test::ScopedAllocationCounter allocations;
 
     std::vector<int> numbers (100);
     EXPECT_EQ (allocations.getCount(), 1);

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "common/AllocationCounter.h"
 #include "FilterMeasurement.h"
 
 #include "dsp/RampedGain.h"
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace dsptest;
+using k530test::ScopedAllocationCounter;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "common/AllocationCounter.h"
 #include "FilterMeasurement.h"
 
 #include "dsp/StereoFilter.h"
@@ -8,6 +8,7 @@
 #include <limits>
 
 using namespace dsptest;
+using k530test::ScopedAllocationCounter;
 
 namespace
 {

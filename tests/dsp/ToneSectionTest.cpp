@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "common/AllocationCounter.h"
 #include "FilterMeasurement.h"
 
 #include "dsp/ToneSection.h"
@@ -8,6 +8,7 @@
 #include <cmath>
 
 using namespace dsptest;
+using k530test::ScopedAllocationCounter;
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "common/AllocationCounter.h"
 #include "RealtimeTestSupport.h"
 
 #include <atomic>
@@ -11,12 +11,6 @@ namespace
 class AllocationTest : public ProcessorTest
 {
 protected:
-    void SetUp() override
-    {
-        if (! AllocationCounter::isAvailable())
-            GTEST_SKIP() << "the sanitizer's runtime owns the allocator";
-    }
-
     // Processes blocks of every size up to past the prepared maximum on a thread marked as
     // the audio thread, and returns how many allocations it made.
     template<typename Sample>
@@ -39,8 +33,7 @@ protected:
                 // The first block settles what a real host's first block would.
                 processor->processBlock (blocks[0], midi);
 
-                AllocationCounter::ScopedAudioThread marked;
-                AllocationCounter::reset();
+                ScopedAllocationCounter allocations;
                 for (int round = 0; round < 4; ++round)
                     for (auto& block : blocks)
                     {
@@ -48,7 +41,7 @@ protected:
                             betweenBlocks();
                         processor->processBlock (block, midi);
                     }
-                counted = AllocationCounter::count();
+                counted = (std::size_t) allocations.getCount();
             });
         audio.join();
         return counted;

@@ -59,7 +59,7 @@ extern "C" void* realloc (void* pointer, std::size_t size)
 
 #endif
 
-namespace dsptest
+namespace k530test
 {
 ScopedAllocationCounter::ScopedAllocationCounter()
     : previous (activeCount)
@@ -71,4 +71,4 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
 {
     activeCount = previous;
 }
-} // namespace dsptest
+} // namespace k530test

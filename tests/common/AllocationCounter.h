@@ -2,8 +2,8 @@
 
 // Counts the heap allocations (operator new, malloc, calloc, realloc) that the current thread
 // makes while an instance lives. Other threads are never counted. The counting hooks are
-// defined once for the whole dsp test program, in AllocationCounter.cpp.
-namespace dsptest
+// defined once for each test program that compiles this file, in AllocationCounter.cpp.
+namespace k530test
 {
 class ScopedAllocationCounter
 {
@@ -20,4 +20,4 @@ private:
     long count = 0;
     long* previous = nullptr;
 };
-} // namespace dsptest
+} // namespace k530test
