@@ -101,6 +101,9 @@ public:
     void setControlEnabled (const juce::String& parameterID, int enabled);
     bool isControlEnabled (const juce::String& parameterID) const;
 
+    // The mirror of a host parameter, or null.
+    std::atomic<float>* mirrorOf (const juce::String& parameterID) const;
+
     // 10^(dB / 20) in single precision, 0 at -100 dB or below.
     static float dbToGain (float decibels);
 
@@ -302,7 +305,6 @@ private:
     void prepareLoFiFilters();
 
     bool enabled (int control) const;
-    std::atomic<float>* mirrorOf (const juce::String& parameterID) const;
     void applyLoFiRange (float range);
     void writeHissDimToPresets();
     void requestTapeModelSwitch();

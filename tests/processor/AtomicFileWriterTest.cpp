@@ -53,7 +53,7 @@ TEST_F (AtomicFileWriterTest, AWriteThatRunsOutOfSpaceLeavesTheOldFile)
     const auto old = someBytes (400, 5);
     ASSERT_TRUE (AtomicFileWriter::replaceWithData (target, old));
 
-    for (const auto size : {1000, 5000, 70000})
+    for (const auto size : { 1000, 5000, 70000 })
     {
         bool written = true;
         {

@@ -65,7 +65,8 @@ TEST_F (ChainStagesTest, TheMidSideStageChangesTheBlockOnlyFarBelowItsLevel)
 {
     prepare (48000.0, 512);
 
-    for (const auto& [left, right] : { std::pair { 0.5, 0.5 }, std::pair { 0.8, -0.3 }, std::pair { 1.0, 0.0 } })
+    for (const auto& [left, right] :
+         { std::pair { 0.5, 0.5 }, std::pair { 0.8, -0.3 }, std::pair { 1.0, 0.0 } })
     {
         auto block = tone (512, left, right);
         const auto original = block;
@@ -79,7 +80,8 @@ TEST_F (ChainStagesTest, TheMidSideStageChangesTheBlockOnlyFarBelowItsLevel)
         {
             auto difference = block;
             difference.addFrom (ch, 0, original, ch, 0, 512, -1.0);
-            const auto changeDb = juce::Decibels::gainToDecibels (rms (difference, ch) / rms (original, 0), -400.0);
+            const auto changeDb =
+                juce::Decibels::gainToDecibels (rms (difference, ch) / rms (original, 0), -400.0);
             EXPECT_LT (changeDb, -100.0) << left << "/" << right << ", channel " << ch;
         }
     }
@@ -139,7 +141,10 @@ TEST_F (ChainStagesTest, TheToneAmountFollowsTheLowBias)
     const struct
     {
         float biasOn, bias, amount;
-    } cases[] = { { 0.0f, 10.0f, 20.0f }, { 1.0f, 0.0f, 20.0f }, { 1.0f, 10.0f, 0.001f }, { 1.0f, -10.0f, 82.7f },
+    } cases[] = { { 0.0f, 10.0f, 20.0f },
+                  { 1.0f, 0.0f, 20.0f },
+                  { 1.0f, 10.0f, 0.001f },
+                  { 1.0f, -10.0f, 82.7f },
                   { 1.0f, -5.0f, 51.35f } };
 
     for (const auto& c : cases)

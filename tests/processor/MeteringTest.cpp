@@ -53,7 +53,8 @@ TEST_F (MeteringTest, AFullScaleSineReadsMinusThreeDecibels)
 
     for (int direction : { 0, 1 })
         for (int channel : { 0, 1 })
-            EXPECT_NEAR (processor->getPeakLevel (direction, channel), -3.0103f, 0.01f) << direction << channel;
+            EXPECT_NEAR (processor->getPeakLevel (direction, channel), -3.0103f, 0.01f)
+                << direction << channel;
 }
 
 TEST_F (MeteringTest, EachReadingHandsOverTheHighestLevelOnce)

@@ -167,19 +167,20 @@ TEST_F (PresetsTest, SortingKeepsTheFirstEntryAndIgnoresCase)
     const auto f = [this] (const char* name)
     { return folder.getChildFile (juce::String (name) + extension); };
 
-    const juce::Array<juce::File> files{f ("Default"), f ("delta"), f ("Bravo"), f ("alpha"), f ("Charlie")};
-    EXPECT_EQ (sortPresetFiles (files), juce::Array<juce::File> ({f ("Default"), f ("alpha"), f ("Bravo"),
-                                                                  f ("Charlie"), f ("delta")}));
+    const juce::Array<juce::File> files { f ("Default"), f ("delta"), f ("Bravo"), f ("alpha"),
+                                          f ("Charlie") };
+    EXPECT_EQ (sortPresetFiles (files), juce::Array<juce::File> ({ f ("Default"), f ("alpha"), f ("Bravo"),
+                                                                   f ("Charlie"), f ("delta") }));
 
-    const juce::Array<juce::File> unsortedHead{f ("zulu"), f ("b"), f ("a")};
-    EXPECT_EQ (sortPresetFiles (unsortedHead), juce::Array<juce::File> ({f ("zulu"), f ("a"), f ("b")}));
+    const juce::Array<juce::File> unsortedHead { f ("zulu"), f ("b"), f ("a") };
+    EXPECT_EQ (sortPresetFiles (unsortedHead), juce::Array<juce::File> ({ f ("zulu"), f ("a"), f ("b") }));
 
-    const juce::Array<juce::File> two{f ("b"), f ("a")};
+    const juce::Array<juce::File> two { f ("b"), f ("a") };
     EXPECT_EQ (sortPresetFiles (two), two);
 
-    const juce::Array<juce::File> defaultLast{f ("a"), f ("b"), f ("DEFAULT")};
+    const juce::Array<juce::File> defaultLast { f ("a"), f ("b"), f ("DEFAULT") };
     EXPECT_EQ (moveDefaultPresetFirst (defaultLast),
-               juce::Array<juce::File> ({f ("DEFAULT"), f ("b"), f ("a")}));
+               juce::Array<juce::File> ({ f ("DEFAULT"), f ("b"), f ("a") }));
     EXPECT_EQ (moveDefaultPresetFirst (two), two);
 }
 
@@ -245,7 +246,8 @@ TEST_F (PresetsTest, ADefaultPresetThatCannotBeReadReadsAsMissing)
 {
     const juce::MemoryBlock junk ("not a saved state at all", 24);
     const juce::MemoryBlock cases[] = {
-        junk, stateBytes ("<Other><EXTRA id=\"cv_k530_fxdim_btn\" value=\"2\"/></Other>")};
+        junk, stateBytes ("<Other><EXTRA id=\"cv_k530_fxdim_btn\" value=\"2\"/></Other>")
+    };
 
     for (const auto& bytes : cases)
     {
