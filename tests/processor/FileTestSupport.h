@@ -54,6 +54,12 @@ inline juce::MemoryBlock bytesOf (const juce::File& file)
     return data;
 }
 
+// The bytes as text, for comparing: comparing two empty MemoryBlocks hands memcmp a null pointer.
+inline std::string bytesAsString (const juce::MemoryBlock& data)
+{
+    return data.isEmpty() ? std::string() : std::string (static_cast<const char*> (data.getData()), data.getSize());
+}
+
 // The names of every file in a folder, hidden ones included, sorted.
 inline juce::StringArray fileNamesIn (const juce::File& folder)
 {

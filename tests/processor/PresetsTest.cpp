@@ -349,9 +349,9 @@ TEST_F (PresetsTest, FilesThatAreNotSavedStatesKeepTheirBytes)
         preset ("Truncated", truncated),
         preset ("Foreign", stateBytes ("<Other><EXTRA id=\"cv_k530_link_btn\" value=\"2\"/></Other>")),
     };
-    std::vector<juce::MemoryBlock> before;
+    std::vector<std::string> before;
     for (const auto& file : files)
-        before.push_back (bytesOf (file));
+        before.push_back (bytesAsString (bytesOf (file)));
 
     const auto processor = makeProcessor();
     processor->setAllPresetsProperty (2, StateKeys::ioRawIn, StateKeys::extraType, 0);
@@ -359,7 +359,7 @@ TEST_F (PresetsTest, FilesThatAreNotSavedStatesKeepTheirBytes)
 
     EXPECT_EQ (processor->presetFiles.size(), 5) << "they are listed";
     for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ (bytesOf (files[i]), before[i]) << files[i].getFileName();
+        EXPECT_EQ (bytesAsString (bytesOf (files[i])), before[i]) << files[i].getFileName();
 }
 
 TEST_F (PresetsTest, AZeroByteDefaultPresetIsWrittenAgainFromTheFreshState)
