@@ -17,7 +17,10 @@ protected:
         ScreenCapture::ignoreXErrors();
     }
 
-    static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+    static void pump (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
 
     // Screenshots land beside the test program, for people to look at.
     static juce::File screenshotFile (const juce::String& name)

@@ -11,13 +11,16 @@ namespace
 {
 int logXError (Display*, XErrorEvent* event)
 {
-    std::cerr << "X error " << (int) event->error_code << " (request " << (int) event->request_code << "), ignored"
-              << std::endl;
+    std::cerr << "X error " << (int) event->error_code << " (request " << (int) event->request_code
+              << "), ignored" << std::endl;
     return 0;
 }
 } // namespace
 
-void ignoreXErrors() { XSetErrorHandler (logXError); }
+void ignoreXErrors()
+{
+    XSetErrorHandler (logXError);
+}
 
 bool isAvailable()
 {

@@ -1,5 +1,5 @@
-#include "common/AllocationCounter.h"
 #include "RealtimeTestSupport.h"
+#include "common/AllocationCounter.h"
 
 #include <atomic>
 #include <thread>

@@ -238,3 +238,30 @@ TEST_F (RobustnessTest, InstancesComeAndGoWhileOthersProcess)
 
     EXPECT_TRUE (clean.load());
 }
+
+TEST_F (RobustnessTest, AFullScaleBurstThenSilenceStaysFiniteAndDiesAway)
+{
+    prepare (48000.0, 512);
+    juce::Random random (31);
+    juce::MidiBuffer midi;
+    juce::String where;
+
+    for (int block = 0; block < 48000 * 10 / 512; ++block)
+    {
+        auto burst = noiseBlock<float> (2, 512, random);
+        processor->processBlock (burst, midi);
+        ASSERT_TRUE (isClean (burst, where)) << where;
+    }
+
+    auto tail = 0.0f;
+    for (int block = 0; block < 48000 * 5 / 512; ++block)
+    {
+        juce::AudioBuffer<float> silence (2, 512);
+        silence.clear();
+        processor->processBlock (silence, midi);
+        ASSERT_TRUE (isClean (silence, where)) << where;
+        tail = juce::jmax (silence.getMagnitude (0, 0, 512), silence.getMagnitude (1, 0, 512));
+    }
+
+    EXPECT_LT (tail, 1e-5f) << "five seconds after the burst";
+}
