@@ -1,13 +1,10 @@
 #include "PluginProcessor.h"
 
+#include "LevelHistory.h"
+
 namespace
 {
 constexpr float silenceDb = -100.0f;
-
-float levelInDecibels (double rms)
-{
-    return rms > 0.0 ? juce::jmax (silenceDb, 20.0f * std::log10 ((float) rms)) : silenceDb;
-}
 } // namespace
 
 void PluginProcessor::prepareMeters (const juce::dsp::ProcessSpec& spec)
@@ -29,29 +26,15 @@ void PluginProcessor::updatePeakMeter (const juce::AudioBuffer<double>& block, i
 {
     auto source = processSpec.numChannels > 1 ? channel : 0;
     source = juce::jmin (source, block.getNumChannels() - 1);
+    const auto level = source < 0 ? silenceDb : LevelHistory::blockLevelDb (block, source);
 
-    const auto rms = source < 0 || block.hasBeenCleared() || block.getNumSamples() == 0
-                         ? 0.0
-                         : block.getRMSLevel (source, 0, block.getNumSamples());
-    const auto level = levelInDecibels (rms);
-
-    auto& history = meterPeakHistory[meter];
-    const auto length = juce::jmin (meterHistoryLength, history.size());
-    if (length <= 0)
+    const auto mean = LevelHistory::push (meterPeakHistory[meter], meterHistoryLength, level);
+    if (! mean.has_value())
         return;
 
-    auto* entries = history.getRawDataPointer();
-    std::move (entries + 1, entries + length, entries);
-    entries[length - 1] = level;
-
-    auto sum = 0.0f;
-    for (int i = 0; i < length; ++i)
-        sum += entries[i];
-    const auto mean = sum / (float) meterHistoryLength;
-
     auto& peak = meterPeak[(size_t) meter];
-    if (mean > peak.load (std::memory_order_relaxed))
-        peak.store (mean, std::memory_order_relaxed);
+    if (*mean > peak.load (std::memory_order_relaxed))
+        peak.store (*mean, std::memory_order_relaxed);
 
     meterPeakFlag[(size_t) meter].store (true, std::memory_order_release);
 }

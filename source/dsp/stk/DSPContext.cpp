@@ -25,7 +25,7 @@ void DSPContext::setSampleRate (double rate)
 {
     const auto oldRate = getSampleRate();
 
-    if (!(rate > 0.0) || !std::isfinite (rate) || rate == oldRate)
+    if (! (rate > 0.0) || ! std::isfinite (rate) || rate == oldRate)
         return;
 
     sampleRate.store (rate);
@@ -36,7 +36,7 @@ void DSPContext::setSampleRate (double rate)
 
 void DSPContext::addSampleRateAlert (DSPClient* client)
 {
-    if (!hasSampleRateAlert (client))
+    if (! hasSampleRateAlert (client))
         sampleRateAlerts.push_back (client);
 }
 
@@ -96,7 +96,7 @@ void DSPContext::park (const char* message)
 {
     // A message that arrives while one is parked is dropped: the slot never waits.
     auto expected = (int) slotEmpty;
-    if (!parkedState.compare_exchange_strong (expected, slotWriting, std::memory_order_acquire))
+    if (! parkedState.compare_exchange_strong (expected, slotWriting, std::memory_order_acquire))
         return;
 
     std::strncpy (parkedMessage, message, sizeof (parkedMessage) - 1);
@@ -107,7 +107,7 @@ void DSPContext::park (const char* message)
 void DSPContext::flushWarnings()
 {
     auto expected = (int) slotReady;
-    if (!parkedState.compare_exchange_strong (expected, slotWriting, std::memory_order_acquire))
+    if (! parkedState.compare_exchange_strong (expected, slotWriting, std::memory_order_acquire))
         return;
 
     std::cerr << '\n' << parkedMessage << '\n' << std::endl;

@@ -19,6 +19,22 @@ public:
     const StkFrames& getLastFrame() const { return lastFrame; }
 
 protected:
-    StkFrames lastFrame{1, 1};
+    // Writes nextSample() into every frame of one channel, for the generators' frame ticks.
+    template<typename NextSample>
+    static StkFrames& fillChannel (StkFrames& frames, unsigned int channel, NextSample&& nextSample)
+    {
+        if (channel >= frames.channels())
+            return frames;
+
+        const auto stride = frames.channels();
+        auto* samples = frames.getData();
+
+        for (size_t i = channel; i < frames.size(); i += stride)
+            samples[i] = nextSample();
+
+        return frames;
+    }
+
+    StkFrames lastFrame { 1, 1 };
 };
 } // namespace stk

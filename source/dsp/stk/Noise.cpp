@@ -20,7 +20,7 @@ void Noise::setSeed (unsigned int seed)
     }
 
     // Objects seeded in the same second still start apart.
-    static std::atomic<std::uint32_t> seedsGiven{0};
+    static std::atomic<std::uint32_t> seedsGiven { 0 };
     state = (std::uint32_t) std::time (nullptr) + 0x9e3779b9u * ++seedsGiven;
 }
 
@@ -39,15 +39,6 @@ double Noise::tick()
 
 StkFrames& Noise::tick (StkFrames& frames, unsigned int channel)
 {
-    if (channel >= frames.channels())
-        return frames;
-
-    const auto stride = frames.channels();
-    auto* samples = frames.getData();
-
-    for (size_t i = channel; i < frames.size(); i += stride)
-        samples[i] = tick();
-
-    return frames;
+    return fillChannel (frames, channel, [this] { return tick(); });
 }
 } // namespace stk

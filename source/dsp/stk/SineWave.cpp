@@ -48,7 +48,7 @@ void SineWave::setFrequency (double frequency)
 
 void SineWave::sampleRateChanged (double newRate, double oldRate)
 {
-    if (!getContext().isIgnoringSampleRateChange())
+    if (! getContext().isIgnoringSampleRateChange())
         rate = oldRate * rate / newRate;
 }
 
@@ -57,7 +57,7 @@ double SineWave::tick()
     const auto size = (double) tableSize;
 
     // A rate of many table lengths, or a non-finite one, must not stall or index outside.
-    if (!std::isfinite (time))
+    if (! std::isfinite (time))
         time = 0.0;
     else if (time < -size || time >= 2.0 * size)
         time = std::fmod (time, size);
@@ -80,15 +80,6 @@ StkFrames& SineWave::tick (StkFrames& frames, unsigned int channel)
 {
     lastFrame[0] = 0.0;
 
-    if (channel >= frames.channels())
-        return frames;
-
-    const auto stride = frames.channels();
-    auto* samples = frames.getData();
-
-    for (size_t i = channel; i < frames.size(); i += stride)
-        samples[i] = tick();
-
-    return frames;
+    return fillChannel (frames, channel, [this] { return tick(); });
 }
 } // namespace stk
