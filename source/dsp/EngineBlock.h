@@ -2,14 +2,34 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Placeholder: passes audio through until the tape engine block is built.
+#include <array>
+#include <atomic>
+
+// Placeholder until the tape engine block is built: it keeps its parameters and passes audio
+// through.
 class EngineBlock
 {
 public:
+    static constexpr int numParameters = 65;
+
     EngineBlock() = default;
 
     void reset() {}
     void prepare (const juce::dsp::ProcessSpec&) {}
-    void setParameter (int /*index*/, float /*value*/) {}
+
+    void setParameter (int index, float value)
+    {
+        if (juce::isPositiveAndBelow (index, numParameters))
+            parameters[(size_t) index].exchange (value);
+    }
+
+    float getParameter (int index) const
+    {
+        return juce::isPositiveAndBelow (index, numParameters) ? parameters[(size_t) index].load() : 0.0f;
+    }
+
     void process (juce::AudioBuffer<double>&) {}
+
+private:
+    std::array<std::atomic<float>, numParameters> parameters {};
 };

@@ -112,3 +112,62 @@ TEST_F (InternalParametersTest, TheLimiterThresholdAndReleaseReachTheLimiter)
     EXPECT_DOUBLE_EQ (processor->bwLimiter->thresholdDb, (double) -4.6f);
     EXPECT_DOUBLE_EQ (processor->bwLimiter->releaseMs, (double) 3.3f);
 }
+
+TEST_F (InternalParametersTest, BandIndicesReachTheirBandsWithTheDynamicsEntriesSwapped)
+{
+    const struct
+    {
+        int index, band, entry;
+    } cases[] = {
+        { 1, 0, SubProcessor::frequencyParameter }, { 6, 0, SubProcessor::releaseParameter },
+        { 7, 0, SubProcessor::attackParameter },    { 8, 0, SubProcessor::kneeParameter },
+        { 9, 0, SubProcessor::ratioParameter },     { 18, 1, SubProcessor::thresholdParameter },
+        { 35, 2, SubProcessor::ratioParameter },    { 64, 4, SubProcessor::sideListenParameter },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto value = 1.0f + (float) c.index;
+        processor->setInternalParameter (c.index, value);
+        EXPECT_EQ (processor->bands[c.band].getParameter (c.entry), value) << "index " << c.index;
+    }
+}
+
+TEST_F (InternalParametersTest, ABandsOnEntrySwitchesItsFilter)
+{
+    prepare (48000.0, 512);
+    processor->setInternalParameter (13, 0.0f);
+    EXPECT_TRUE (processor->bands[1].getBandFilter().isBypassed());
+    processor->setInternalParameter (13, 1.0f);
+    EXPECT_FALSE (processor->bands[1].getBandFilter().isBypassed());
+}
+
+TEST_F (InternalParametersTest, TheTapeDriveIsScaledByTheHighBiasAndClamped)
+{
+    const struct
+    {
+        float biasOn, bias, sent, expected;
+    } cases[] = { { 1.0f, 0.0f, 0.0f, 0.001f },
+                  { 1.0f, -10.0f, 1.14f, 0.03605f },
+                  { 1.0f, 10.0f, 1.14f, 0.03605f },
+                  { 0.0f, -10.0f, 1.14f, 0.0114f },
+                  { 1.0f, 0.0f, 20000.0f, 100.0f } };
+
+    for (const auto& c : cases)
+    {
+        setParameter (ParamIDs::highBiasOn, c.biasOn);
+        setParameter (ParamIDs::highBias, c.bias);
+        processor->setInternalParameter (70, c.sent);
+        EXPECT_NEAR (processor->engineBlock.getParameter (35), c.expected, 1e-4f)
+            << "switch " << c.biasOn << ", range " << c.bias << ", sent " << c.sent;
+    }
+}
+
+TEST_F (InternalParametersTest, ChangingTheHighBiasReappliesTheTapeDriveAtOnce)
+{
+    processor->setInternalParameter (70, 1.14f);
+    setParameter (ParamIDs::highBias, -10.0f);
+    EXPECT_NEAR (processor->engineBlock.getParameter (35), 0.03605f, 1e-4f);
+    setParameter (ParamIDs::highBiasOn, 0.0f);
+    EXPECT_NEAR (processor->engineBlock.getParameter (35), 0.0114f, 1e-4f);
+}
