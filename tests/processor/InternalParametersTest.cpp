@@ -171,3 +171,13 @@ TEST_F (InternalParametersTest, ChangingTheHighBiasReappliesTheTapeDriveAtOnce)
     setParameter (ParamIDs::highBiasOn, 0.0f);
     EXPECT_NEAR (processor->engineBlock.getParameter (35), 0.0114f, 1e-4f);
 }
+
+TEST_F (InternalParametersTest, ChangingWowOrFlutterReachesTheSlowModulatorAtOnce)
+{
+    processor->setInternalParameter (65, 10.0f);
+    processor->setInternalParameter (66, 3.0f);
+    setParameter (ParamIDs::wow, 100.0f);
+    setParameter (ParamIDs::flutter, 100.0f);
+    EXPECT_NEAR (processor->slowModulator.wowPercent, 38.0f, 1e-4f);
+    EXPECT_NEAR (processor->slowModulator.flutterPercent, 12.0f, 1e-4f);
+}
