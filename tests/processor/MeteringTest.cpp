@@ -92,3 +92,21 @@ TEST_F (MeteringTest, BypassedInputMetersReadTheFloor)
     process (*processor, sine (2, 480, 1.0), 4);
     EXPECT_EQ (processor->getPeakLevel (0, 0), -60.0f);
 }
+
+TEST_F (MeteringTest, TheInputMetersSitBeforeOrAfterTheInputGain)
+{
+    for (const auto position : { 0.0f, 1.0f })
+    {
+        processor = std::make_unique<PluginProcessor>();
+        rawInMeterGlobal.store (position);
+        prepare (48000.0, 480);
+        setParameter (ParamIDs::input, -12.0f);
+        // The first blocks ramp to the new gain; the reading after them holds only the settled level.
+        process (*processor, sine (2, 480, 1.0), 4);
+        processor->getPeakLevel (0, 0);
+        process (*processor, sine (2, 480, 1.0), 4);
+
+        const auto expected = position == 0.0f ? -3.01f : -15.01f;
+        EXPECT_NEAR (processor->getPeakLevel (0, 0), expected, 0.05f) << "position " << position;
+    }
+}
