@@ -1,0 +1,6 @@
+#include "Art.h"
+
+namespace art
+{
+void addMainPanelArt (Registry&) {}
+} // namespace art

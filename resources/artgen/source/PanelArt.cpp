@@ -1,0 +1,6 @@
+#include "Art.h"
+
+namespace art
+{
+void addPanelArt (Registry&) {}
+} // namespace art
