@@ -2,8 +2,10 @@
 
     artgen --out DIR [--group NAME | --only FILE]    draw a group (or all, or one file) into DIR
     artgen --sheet OUT.png [--from DIR]              a contact sheet of every picture
-    artgen --frames FILE OUT.png [--from DIR]        every frame of one strip, tiled
-    artgen --preview OUT.png [--from DIR] [--lit]    the whole editor assembled from the pictures
+    artgen --frames FILE OUT.png [--from DIR] [--pick 0,5,9] [--scale S]
+                                                     frames of one strip, tiled
+    artgen --preview OUT.png [--from DIR] [--lit] [--crop x,y,w,h] [--zoom Z]
+                                                     the whole editor assembled from the pictures
 
     --catalogue FILE and --fonts DIR override the built-in paths; --stamp FILE is touched when a
     group has been written. Files whose bytes did not change are left alone, so the build only
@@ -11,6 +13,7 @@
 */
 
 #include "Art.h"
+#include "PngWriter.h"
 #include "Sheet.h"
 #include "Text.h"
 
@@ -48,9 +51,8 @@ juce::MemoryBlock encode (const art::Entry& entry)
     const auto image = art::drawPicture (entry);
     jassert (image.getWidth() == entry.width && image.getHeight() == entry.height);
 
-    juce::MemoryOutputStream out;
-    juce::PNGImageFormat().writeImageToStream (image, out);
-    return out.getMemoryBlock();
+    // Film strips repeat a few hues in many frames: a palette keeps them small.
+    return art::png::encode (image, entry.frames >= 20 ? art::png::Encoding::palette : art::png::Encoding::trueColour);
 }
 
 int drawGroup (const std::vector<art::Entry>& catalogue, const juce::String& group, const juce::String& only,
@@ -110,6 +112,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    art::setQuickReview (args.contains ("--quick"));
     const auto from = argumentAfter (args, "--from");
 
     if (args.contains ("--sheet"))
@@ -119,16 +122,30 @@ int main (int argc, char** argv)
                    : 1;
 
     if (args.contains ("--preview"))
+    {
+        const auto crop = juce::StringArray::fromTokens (argumentAfter (args, "--crop"), ",", "");
+        const auto area = crop.size() == 4 ? juce::Rectangle<int> (crop[0].getIntValue(), crop[1].getIntValue(),
+                                                                   crop[2].getIntValue(), crop[3].getIntValue())
+                                           : juce::Rectangle<int>();
         return art::writePreview (catalogue, toFile (argumentAfter (args, "--preview")),
-                                  from.isNotEmpty() ? toFile (from) : juce::File(), args.contains ("--lit"))
+                                  from.isNotEmpty() ? toFile (from) : juce::File(), args.contains ("--lit"), area,
+                                  (float) argumentAfter (args, "--zoom", "1").getDoubleValue())
                    ? 0
                    : 1;
+    }
 
     if (args.contains ("--frames"))
     {
         const auto index = args.indexOf ("--frames");
+        juce::Array<int> pick;
+
+        for (const auto& token : juce::StringArray::fromTokens (argumentAfter (args, "--pick"), ",", ""))
+            if (token.isNotEmpty())
+                pick.add (token.getIntValue());
+
         return art::writeFrameSheet (catalogue, args[index + 1], toFile (args[index + 2]),
-                                     from.isNotEmpty() ? toFile (from) : juce::File())
+                                     from.isNotEmpty() ? toFile (from) : juce::File(), pick,
+                                     (float) argumentAfter (args, "--scale", "1").getDoubleValue())
                    ? 0
                    : 1;
     }

@@ -447,6 +447,21 @@ Canvas Canvas::fromImage (const juce::Image& source)
 }
 
 //==============================================================================
+namespace
+{
+bool quickReview = false;
+}
+
+void setQuickReview (bool quick)
+{
+    quickReview = quick;
+}
+
+bool shouldDrawFrame (int index, int frameCount)
+{
+    return ! quickReview || index == 0 || index == frameCount - 1 || index % 15 == 0;
+}
+
 StripBuilder::StripBuilder (int fw, int fh, int count, int stripHeight, bool withAlpha)
     : frameWidth (fw)
     , frameHeight (fh)

@@ -165,6 +165,10 @@ private:
 };
 
 //==============================================================================
+/** While reviewing, strips may be drawn sparsely: only frames this returns true for. */
+bool shouldDrawFrame (int index, int frameCount);
+void setQuickReview (bool quick);
+
 /** Stacks frames vertically into one strip. */
 class StripBuilder
 {

@@ -196,7 +196,7 @@ bool writeContactSheet (const std::vector<Entry>& catalogue, const juce::File& o
 
 //==============================================================================
 bool writeFrameSheet (const std::vector<Entry>& catalogue, const juce::String& file, const juce::File& out,
-                      const juce::File& from)
+                      const juce::File& from, const juce::Array<int>& pick, float scale)
 {
     PictureSource pictures (catalogue, from);
     const auto* entry = pictures.find (file);
@@ -205,20 +205,32 @@ bool writeFrameSheet (const std::vector<Entry>& catalogue, const juce::String& f
         return false;
 
     const auto n = juce::jmax (1, entry->frames);
-    const auto frameW = entry->width, frameH = entry->getFrameHeight();
-    const auto columns = juce::jmax (1, juce::jmin (n, 2400 / (frameW + 4)));
-    const auto rows = (n + columns - 1) / columns;
+    juce::Array<int> indices (pick);
+
+    if (indices.isEmpty())
+        for (int i = 0; i < n; ++i)
+            indices.add (i);
+
+    const auto frameW = (int) std::ceil ((float) entry->width * scale);
+    const auto frameH = (int) std::ceil ((float) entry->getFrameHeight() * scale);
+    const auto count = indices.size();
+    const auto columns = juce::jmax (1, juce::jmin (count, 2400 / (frameW + 4)));
+    const auto rows = (count + columns - 1) / columns;
 
     juce::Image sheet (juce::Image::RGB, columns * (frameW + 4) + 4, rows * (frameH + 18) + 4, true,
                        juce::SoftwareImageType());
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (0xff1c1c1e));
 
-    for (int i = 0; i < n; ++i)
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+
+    for (int k = 0; k < count; ++k)
     {
-        const auto x = 4 + (i % columns) * (frameW + 4), y = 4 + (i / columns) * (frameH + 18);
+        const auto i = indices[k];
+        const auto x = 4 + (k % columns) * (frameW + 4), y = 4 + (k / columns) * (frameH + 18);
         drawChecker (g, {x, y, frameW, frameH});
-        g.drawImageAt (pictures.frame (file, n, i), x, y);
+        g.drawImage (pictures.frame (file, n, i), juce::Rectangle<int> (x, y, frameW, frameH).toFloat(),
+                     juce::RectanglePlacement::stretchToFit);
         g.setColour (juce::Colour (0xffaaaaaa));
         g.setFont (text::font (text::Weight::regular, 11.0f));
         g.drawText (juce::String (i), x, y + frameH, frameW, 14, juce::Justification::centredLeft, false);
@@ -314,7 +326,7 @@ public:
 } // namespace
 
 bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, const juce::File& from,
-                   bool allLit)
+                   bool allLit, juce::Rectangle<int> crop, float zoom)
 {
     using namespace layout;
     PictureSource pictures (catalogue, from);
@@ -369,10 +381,10 @@ bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, c
             p.image (pictures.get (file), PreviewPainter::rect (box));
     }
 
-    p.image (pictures.frame ("K530_TAPE_reel_L_900_15.png", 90, 7), PreviewPainter::rect (deck::leftReel));
-    p.image (pictures.frame ("K530_TAPE_reel_R_900_15.png", 60, 7), PreviewPainter::rect (deck::rightReel));
+    p.image (pictures.frame ("K530_TAPE_reel_L_900_15.png", 90, allLit ? 15 : 0), PreviewPainter::rect (deck::leftReel));
+    p.image (pictures.frame ("K530_TAPE_reel_R_900_15.png", 60, allLit ? 15 : 0), PreviewPainter::rect (deck::rightReel));
     p.image (pictures.get ("K530_TAPE_head_module.png"), PreviewPainter::rect (deck::headModule));
-    p.image (pictures.frame ("K530_TAPE_head_spin_15.png", 90, 7), PreviewPainter::rect (deck::head));
+    p.image (pictures.frame ("K530_TAPE_head_spin_15.png", 90, allLit ? 15 : 0), PreviewPainter::rect (deck::head));
 
     // Main section.
     p.setOrigin (mainY);
@@ -458,6 +470,14 @@ bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, c
               {editor::sizeButton.x, 1574.0f - editor::sizeButtonHeightFromBottom, editor::sizeButton.w,
                editor::sizeButton.h});
 
-    return save (preview, out);
+    if (crop.isEmpty())
+        return save (preview, out);
+
+    const auto w = juce::roundToInt ((float) crop.getWidth() * zoom), h = juce::roundToInt ((float) crop.getHeight() * zoom);
+    juce::Image detail (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+    juce::Graphics dg (detail);
+    dg.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    dg.drawImage (preview.getClippedImage (crop), juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h));
+    return save (detail, out);
 }
 } // namespace art

@@ -12,7 +12,7 @@ namespace art
 {
 bool writeContactSheet (const std::vector<Entry>& catalogue, const juce::File& out, const juce::File& from);
 bool writeFrameSheet (const std::vector<Entry>& catalogue, const juce::String& file, const juce::File& out,
-                      const juce::File& from);
+                      const juce::File& from, const juce::Array<int>& pick = {}, float scale = 1.0f);
 bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, const juce::File& from,
-                   bool allLit);
+                   bool allLit, juce::Rectangle<int> crop = {}, float zoom = 1.0f);
 } // namespace art

@@ -95,8 +95,21 @@ void engrave (Canvas& canvas, const juce::String& text, const juce::Font& f, juc
 void print (Canvas& canvas, const juce::String& text, const juce::Font& f, juce::Rectangle<float> area,
             juce::Justification justification, Rgba colour, juce::AffineTransform transform)
 {
-    canvas.draw (
-        mask (canvas.getWidth(), canvas.getHeight(), text, f, area, justification, transform).tinted (colour),
-        0, 0);
+    if (transform.isIdentity())
+    {
+        // Only the text's own area needs a layer.
+        const auto bounds = textBounds (canvas, area);
+
+        if (! bounds.isEmpty())
+            canvas.draw (mask (bounds.getWidth(), bounds.getHeight(), text, f,
+                               area.translated ((float) -bounds.getX(), (float) -bounds.getY()), justification)
+                             .tinted (colour),
+                         bounds.getX(), bounds.getY());
+
+        return;
+    }
+
+    canvas.draw (mask (canvas.getWidth(), canvas.getHeight(), text, f, area, justification, transform).tinted (colour),
+                 0, 0);
 }
 } // namespace art::text
