@@ -15,6 +15,8 @@ constexpr int deckWidth = 1568, deckHeight = 660;
 constexpr float stripTop = 500.0f, stripBottom = 626.0f;
 constexpr float cheekWidth = 40.0f;
 constexpr std::uint32_t deckSeed = 530u;
+/** The idler's centre in the head strip's frames, and so in the block's window. */
+constexpr float idlerCentreY = 100.0f;
 
 juce::Rectangle<float> toRect (layout::Box b)
 {
@@ -35,14 +37,14 @@ std::vector<DeckKey> deckKeys()
     const auto red = rgb (0xff3a24), amber = rgb (0xffa630), green = rgb (0x4cff5e), white = rgb (0xffe9c2);
 
     return {
-        { "K530_LED_panel_POWER.png", L::powerLamp, { "POWER", {}, red, 6.0f, true } },
-        { "K530_LED_panel_30_IPS.png", L::ips30Lamp, { "30 IPS", {}, amber, 5.0f, false } },
-        { "K530_LED_panel_SYNC.png", L::syncLamp, { "SYNC", {}, green, 5.0f, false } },
-        { "K530_LED_panel_PRE.png", L::preLamp, { "PRE", {}, amber, 5.0f, false } },
-        { "K530_LED_panel_LOAD.png", L::loadLamp, { "LOAD", {}, amber, 5.0f, false } },
-        { "K530_LED_panel_RECORD.png", L::recordLamp, { "RECORD", {}, red, 5.0f, false } },
-        { "K530_LED_panel_STOP.png", L::stopLamp, { "STOP", {}, white, 5.0f, false } },
-        { "K530_LED_panel_PLAY.png", L::playLamp, { "PLAY", {}, green, 5.0f, false } },
+        { "K530_LED_panel_POWER.png", L::powerLamp, { "POWER", {}, red, 6.0f, true, 16.0f } },
+        { "K530_LED_panel_30_IPS.png", L::ips30Lamp, { "30 IPS", {}, amber, 5.0f, false, 14.5f } },
+        { "K530_LED_panel_SYNC.png", L::syncLamp, { "SYNC", {}, green, 5.0f, false, 14.5f } },
+        { "K530_LED_panel_PRE.png", L::preLamp, { "PRE", {}, amber, 5.0f, false, 14.5f } },
+        { "K530_LED_panel_LOAD.png", L::loadLamp, { "LOAD", {}, amber, 5.0f, false, 14.5f } },
+        { "K530_LED_panel_RECORD.png", L::recordLamp, { "RECORD", {}, red, 5.0f, false, 14.5f } },
+        { "K530_LED_panel_STOP.png", L::stopLamp, { "STOP", {}, white, 5.0f, false, 14.5f } },
+        { "K530_LED_panel_PLAY.png", L::playLamp, { "PLAY", {}, green, 5.0f, false, 14.5f } },
     };
 }
 
@@ -131,10 +133,7 @@ void drawNameplate (Canvas& canvas)
         auto c = rgb (0xb9bcbf).mixedWith (rgb (0xdfe1e3), 0.5f + 0.5f * std::cos (v * 3.0f));
         c = c.scaled (1.0f + 0.04f * grain);
         // A chamfered edge: light at the top, dark at the bottom.
-        const auto edge = -plate (x, y);
-        if (edge < 2.5f)
-            c = y < cy ? c.brighter (0.5f * (1.0f - edge / 2.5f)) : c.scaled (1.0f - 0.45f * (1.0f - edge / 2.5f));
-        return c;
+        return materials::chamfer (c, -plate (x, y), 2.5f, (cy - y) / halfH * 1.6f, 0.5f, 0.45f);
     });
 
     const auto ink = rgb (0x17181a);
@@ -289,6 +288,8 @@ Canvas drawDeckBase (bool withReelShadows)
     text::engrave (canvas, "SPEED", captionFont, { L::ips30Lamp.x, 600.0f, L::ips30Lamp.w, 18.0f }, juce::Justification::centred);
     text::engrave (canvas, "MONITOR", captionFont, { L::preLamp.x - 6.0f, 600.0f, L::preLamp.w + 12.0f, 18.0f },
                    juce::Justification::centred);
+    text::engrave (canvas, "SUPPLY", captionFont, { deck::leftSpindle.x - 80.0f, 462.0f, 160.0f, 18.0f }, juce::Justification::centred);
+    text::engrave (canvas, "TAKE-UP", captionFont, { deck::rightSpindle.x - 80.0f, 462.0f, 160.0f, 18.0f }, juce::Justification::centred);
     text::engrave (canvas, "TRANSPORT", captionFont, { L::recordLamp.x, 600.0f, L::playLamp.getRight() - L::recordLamp.x, 18.0f },
                    juce::Justification::centred);
     drawCounter (canvas);
@@ -345,15 +346,12 @@ Canvas drawHeadModule (bool withTape)
     materials::castShadow (canvas, { 0, 0, (int) box.w, (int) box.h }, block, 2.0f, 5.0f, 5.0f, 0.75f);
     canvas.fill ({ 0, 0, (int) box.w, (int) box.h }, block, [=] (float x, float y) {
         auto c = materials::faceplate (x + ox, y + oy, deckSeed + 77u).scaled (0.75f);
-        const auto edge = -block (x, y);
-        if (edge < 3.0f)
-            c = y < 150.0f ? c.brighter (0.28f * (1.0f - edge / 3.0f)) : c.scaled (1.0f - 0.5f * (1.0f - edge / 3.0f));
-        return c;
+        return materials::chamfer (c, -block (x, y), 3.0f, (150.0f - y) / 108.0f * 1.6f, 0.28f, 0.5f);
     });
 
     // The idler's round window.
     const auto idler = L::head;
-    const Point hole { idler.getCentreX() - ox, idler.y - oy + 86.0f };
+    const Point hole { idler.getCentreX() - ox, idler.y - oy + idlerCentreY };
     const auto window = [=] (float x, float y) { return sdf::circle (x, y, hole.x, hole.y, 70.0f); };
     canvas.fill ({ 0, 0, (int) box.w, (int) box.h }, window, rgb (0x060606));
     materials::innerShadow (canvas, { 0, 0, (int) box.w, (int) box.h }, window, 6.0f, 0.9f);
@@ -388,39 +386,47 @@ Canvas drawHeadModule (bool withTape)
     {
         const auto hx = headX[i];
         const auto head = [=] (float x, float y) {
-            // A square can whose top is shaped to the tape's wrap.
-            const auto body = sdf::roundedBox (x, y, hx, tapeY + 22.0f, 17.0f, 21.0f, 2.5f);
-            const auto face = sdf::circle (x, y, hx, tapeY + 62.0f, 62.0f);
+            // A round-shouldered can whose top is shaped to the tape's wrap.
+            const auto body = sdf::roundedBox (x, y, hx, tapeY + 23.0f, 18.0f, 22.0f, 4.0f);
+            const auto face = sdf::circle (x, y, hx, tapeY + 70.0f, 70.0f);
             return std::max (body, face);
         };
+        materials::castShadow (canvas, { 0, 0, (int) box.w, (int) box.h }, head, 2.0f, 3.0f, 2.5f, 0.6f);
         canvas.fill ({ 0, 0, (int) box.w, (int) box.h }, head, [=] (float x, float y) {
-            // Mu-metal shield: satin steel, lit from the left; the lapped face is bright.
-            const auto u = (x - hx) / 17.0f;
-            auto c = rgb (0x5d6166).mixedWith (rgb (0xd2d5d9), clamp01 (0.6f - 0.35f * u + 0.1f * std::cos (u * 3.0f)));
-            const auto fromTop = y - (tapeY + 62.0f - std::sqrt (std::max (0.0f, 62.0f * 62.0f - (x - hx) * (x - hx))));
-            if (fromTop < 4.0f)
-                c = rgb (0xb5b9be).mixedWith (rgb (0xfafafa), clamp01 (1.0f - fromTop / 4.0f));
+            // Mu-metal shield shaded as a cylinder lit from the left; the lapped face is bright.
+            const auto u = clamp01 ((x - hx) / 18.0f * 0.5f + 0.5f);
+            const auto cylinder = std::sin (u * pi) * (1.0f - 0.55f * u);
+            auto c = rgb (0x3f4246).mixedWith (rgb (0xdfe2e6), clamp01 (0.15f + 0.95f * cylinder));
+            const auto top = tapeY + 70.0f - std::sqrt (std::max (0.0f, 70.0f * 70.0f - (x - hx) * (x - hx)));
+            const auto fromTop = y - top;
+            if (fromTop < 5.0f)
+                c = rgb (0xc0c4c8).mixedWith (rgb (0xffffff), clamp01 (1.0f - fromTop / 5.0f));
+            // The coil's window: a dark band with a glint of copper.
+            if (fromTop > 12.0f && fromTop < 19.0f && std::abs (x - hx) < 12.0f)
+                c = rgb (0x171615).mixedWith (rgb (0x9a5a2a), 0.25f * cylinder);
             return c;
         });
-        // The head's mounting plate beneath it.
+        // The head's bracket beneath it.
         canvas.fill ({ 0, 0, (int) box.w, (int) box.h },
-                     [=] (float x, float y) { return sdf::roundedBox (x, y, hx, tapeY + 46.0f, 21.0f, 4.0f, 1.5f); },
-                     rgb (0x1f2023));
+                     [=] (float x, float y) { return sdf::roundedBox (x, y, hx, tapeY + 48.0f, 23.0f, 4.0f, 1.5f); },
+                     [=] (float x, float) {
+                         return rgb (0x2a2c2f).mixedWith (rgb (0x6a6e73), clamp01 (0.5f - (x - hx) / 46.0f));
+                     });
         // The gap: a fine dark line down the face.
         canvas.fill ({ 0, 0, (int) box.w, (int) box.h },
-                     [=] (float x, float y) { return std::max (std::abs (x - hx) - 0.5f, std::abs (y - (tapeY + 6.0f)) - 5.0f); },
+                     [=] (float x, float y) { return std::max (std::abs (x - hx) - 0.5f, std::abs (y - (tapeY + 4.0f)) - 3.5f); },
                      rgb (0x101010, 0.9f));
-        text::print (canvas, headNames[i], text::font (text::Weight::bold, 8.5f, 0.1f),
-                     { hx - 22.0f, tapeY + 52.0f, 44.0f, 10.0f }, juce::Justification::centred, rgb (0x2a2c2f, 0.85f));
+        text::engrave (canvas, headNames[i], text::font (text::Weight::bold, 10.0f, 0.12f),
+                     { hx - 26.0f, tapeY + 53.0f, 52.0f, 12.0f }, juce::Justification::centred);
     }
 
     // Shield screws.
     for (auto x : { 108.0f, 172.5f })
-        materials::screw (canvas, x, tapeY + 46.0f, 3.2f, 0.9f, false);
+        materials::screw (canvas, x, tapeY + 48.0f, 3.2f, 0.9f, false);
 
     // Engraved marks of the block.
     text::engrave (canvas, "HEAD BLOCK  B-2", text::font (text::Weight::semiBold, 9.5f, 0.2f),
-                   { 20.0f, box.h - 26.0f, box.w - 40.0f, 12.0f }, juce::Justification::centred);
+                   { 20.0f, box.h - 23.0f, box.w - 40.0f, 12.0f }, juce::Justification::centred);
 
     if (withTape)
     {
@@ -431,14 +437,6 @@ Canvas drawHeadModule (bool withTape)
                                               deck::tapeThickness * 0.5f);
                      },
                      rgb (0x5a4130));
-        // Where the tape wraps the guides.
-        for (auto g : { deck::leftGuide, deck::rightGuide })
-            canvas.fill ({ 0, 0, (int) box.w, (int) box.h },
-                         [=] (float x, float y) {
-                             const auto d = std::abs (sdf::circle (x, y, g.x - ox, g.y - oy, deck::guideRadius + 1.0f)) - 1.8f;
-                             return std::max (d, (g.y - oy) - y);
-                         },
-                         rgb (0x5a4130));
     }
 
     // Keep the picture inside its box: nothing is drawn outside the block and its shadow.
@@ -457,7 +455,7 @@ Canvas drawIdlerFrame (int width, int height, float angle)
 {
     Canvas canvas (width, height);
     // The centre of the block's window, in the strip's frame.
-    const Point c { L::head.w * 0.5f, 86.0f };
+    const Point c { L::head.w * 0.5f, idlerCentreY };
     const juce::Rectangle<int> bounds (0, 0, width, height);
 
     canvas.fill (bounds, [=] (float x, float y) { return sdf::circle (x, y, c.x, c.y, 66.0f); },

@@ -24,19 +24,19 @@ struct KnobStyle
 KnobStyle bigKnob()
 {
     return { knobs::bigRadius, knobs::bigRadius - 11.0f, 60, rgb (0x0b0b0c), rgb (0x4a4b4e), rgb (0x6f7378),
-             rgb (0xf1f2f4), rgb (0xf6f2e6), 1.9f, true };
+             rgb (0xe3e6e9), rgb (0xfbf8ee), 2.1f, true };
 }
 
 KnobStyle mainKnob()
 {
     return { knobs::mainRadius, knobs::mainRadius - 10.0f, 56, rgb (0x0b0b0c), rgb (0x4a4b4e), rgb (0x6f7378),
-             rgb (0xf1f2f4), rgb (0xf6f2e6), 1.8f, true };
+             rgb (0xe3e6e9), rgb (0xfbf8ee), 2.0f, true };
 }
 
 KnobStyle smallKnob()
 {
     return { knobs::smallRadius, knobs::smallRadius - 7.0f, 32, rgb (0x0b0b0c), rgb (0x47484b), rgb (0x6f7378),
-             rgb (0xf1f2f4), rgb (0xf6f2e6), 1.5f, true };
+             rgb (0xe3e6e9), rgb (0xfbf8ee), 1.6f, true };
 }
 
 struct Layered
@@ -123,10 +123,10 @@ Canvas drawKnobFrame (int width, int height, const KnobStyle& k, float angle)
         const auto index = sdf::capsule (x, y, cx + ix * k.capRadius * 0.28f, cy + iy * k.capRadius * 0.28f, cx + ix * lineEnd,
                                          cy + iy * lineEnd, k.indexWidth);
         const auto line = sdf::coverage (index);
-        if (line > 0.0f)
+        if (sdf::coverage (index - 1.3f) > 0.0f)
         {
             // Filled paint in an engraved groove: a dark edge first, then the line.
-            px.over (rgb (0x000000, 0.35f), sdf::coverage (index - 0.9f));
+            px.over (rgb (0x000000, 0.7f), sdf::coverage (index - 1.3f));
             px.over (k.index, line);
         }
 

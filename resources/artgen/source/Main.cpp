@@ -4,6 +4,7 @@
     artgen --sheet OUT.png [--from DIR]              a contact sheet of every picture
     artgen --frames FILE OUT.png [--from DIR] [--pick 0,5,9] [--scale S]
                                                      frames of one strip, tiled
+    artgen --view IN.png OUT.png [--crop x,y,w,h] [--zoom Z]   part of any PNG, scaled
     artgen --preview OUT.png [--from DIR] [--lit] [--crop x,y,w,h] [--zoom Z]
                                                      the whole editor assembled from the pictures
 
@@ -120,6 +121,19 @@ int main (int argc, char** argv)
                                        from.isNotEmpty() ? toFile (from) : juce::File())
                    ? 0
                    : 1;
+
+    if (args.contains ("--view"))
+    {
+        const auto index = args.indexOf ("--view");
+        const auto crop = juce::StringArray::fromTokens (argumentAfter (args, "--crop"), ",", "");
+        const auto area = crop.size() == 4 ? juce::Rectangle<int> (crop[0].getIntValue(), crop[1].getIntValue(),
+                                                                   crop[2].getIntValue(), crop[3].getIntValue())
+                                           : juce::Rectangle<int>();
+        return art::writeCrop (toFile (args[index + 1]), toFile (args[index + 2]), area,
+                               (float) argumentAfter (args, "--zoom", "1").getDoubleValue())
+                   ? 0
+                   : 1;
+    }
 
     if (args.contains ("--preview"))
     {

@@ -49,10 +49,7 @@ void drawMeterBridge (Canvas& canvas)
     canvas.fill (bounds, shape, [=] (float x, float y) {
         // Black anodised, with its own faint brushing; the chamfered rim is bright on top.
         auto c = materials::faceplate (x, y, mainSeed + 3u).scaled (0.42f);
-        const auto edge = -shape (x, y);
-        if (edge < 3.5f)
-            c = y < cy ? c.brighter (0.45f * (1.0f - edge / 3.5f)) : c.scaled (1.0f - 0.5f * (1.0f - edge / 3.5f));
-        return c;
+        return materials::chamfer (c, -shape (x, y), 3.5f, (cy - y) / halfH * 1.6f, 0.45f, 0.5f);
     });
 
     meter::drawFace (canvas, left.x, left.y, true);

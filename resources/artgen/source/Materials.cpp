@@ -25,7 +25,7 @@ Rgba faceplate (float x, float y, std::uint32_t seed)
     const auto base = rgb (0x2b2c2f);
     const auto grain = brushedGrain (x, y, seed);
     const auto cloud = noise::fractal (x / 420.0f, y / 260.0f, seed + 5u, 3);
-    const auto k = 1.0f + 0.05f * grain + 0.02f * cloud;
+    const auto k = 1.0f + 0.085f * grain + 0.02f * cloud;
     return { base.r * k, base.g * k, base.b * k, 1.0f };
 }
 
@@ -171,6 +171,16 @@ float spunSheen (float angle)
     const auto broad = 0.5f + 0.5f * std::cos (2.0f * a);
     const auto towardsLight = std::pow (std::max (0.0f, std::cos (a)), 6.0f);
     return clamp01 (0.55f * broad + 0.45f * towardsLight);
+}
+
+Rgba chamfer (Rgba c, float inside, float width, float tilt, float light, float shade)
+{
+    if (inside >= width)
+        return c;
+
+    const auto k = 1.0f - clamp01 (inside / width);
+    const auto t = std::clamp (tilt, -1.0f, 1.0f);
+    return t >= 0.0f ? c.brighter (light * k * t) : c.scaled (1.0f + shade * k * t);
 }
 
 Rgba gradient (std::initializer_list<std::pair<float, Rgba>> stops, float t)

@@ -43,6 +43,10 @@ void screw (Canvas& canvas, float cx, float cy, float radius, float slotAngle, b
     and a weaker one opposite; static while the part turns. */
 float spunSheen (float angle);
 
+/** The chamfered rim of a raised part: `inside` is the distance in from its edge, `tilt` runs
+    from 1 at the top (facing the light) to -1 at the bottom. */
+Rgba chamfer (Rgba c, float inside, float width, float tilt, float light, float shade);
+
 /** Linear interpolation between colours at a 0..1 parameter through a list of stops. */
 Rgba gradient (std::initializer_list<std::pair<float, Rgba>> stops, float t);
 } // namespace art::materials

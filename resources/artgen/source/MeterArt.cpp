@@ -53,6 +53,18 @@ void arcBand (Canvas& canvas, float ox, float oy, float from, float to, float r0
 }
 } // namespace
 
+float hood (float x, float y)
+{
+    return sdf::circle (x, y, pivotX, pivotY, hoodRadius);
+}
+
+Rgba hoodColour (float x, float y)
+{
+    // Black lacquer, a soft highlight along its curved top edge.
+    const auto edge = hoodRadius - std::hypot (x - pivotX, y - pivotY);
+    return rgb (0x0d0d0d).brighter (0.22f * (1.0f - smoothstep (0.0f, 5.0f, edge)) * clamp01 (1.0f - std::abs (x - pivotX) / hoodRadius));
+}
+
 void drawFace (Canvas& canvas, float ox, float oy, bool leftChannel)
 {
     const auto faceShape = [=] (float x, float y) {
@@ -73,62 +85,58 @@ void drawFace (Canvas& canvas, float ox, float oy, bool leftChannel)
     const float minors[] = { -15, -8, -6, -4, -2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f };
     const auto angleOf = [] (float vu) { return angleForDeflection (deflectionForVu (vu)); };
 
-    arcBand (canvas, ox, oy, angleOf (-20.0f), angleOf (0.0f), 103.0f, 104.6f, ink);
-    arcBand (canvas, ox, oy, angleOf (0.0f), angleOf (3.0f), 102.0f, 110.0f, red);
+    const auto r = arcRadius;
+    arcBand (canvas, ox, oy, angleOf (-20.0f), angleOf (0.0f), r - 0.8f, r + 0.8f, ink);
+    arcBand (canvas, ox, oy, angleOf (0.0f), angleOf (3.0f), r - 1.5f, r + 6.5f, red);
 
     for (auto vu : majors)
-        radialLine (canvas, ox, oy, angleOf (vu), 92.0f, vu > 0.0f ? 110.0f : 108.0f, 0.9f, vu > 0.0f ? red : ink);
+        radialLine (canvas, ox, oy, angleOf (vu), r - 12.0f, vu > 0.0f ? r + 6.5f : r + 4.0f, 1.0f, vu > 0.0f ? red : ink);
 
     for (auto vu : minors)
-        radialLine (canvas, ox, oy, angleOf (vu), 97.0f, 104.0f, 0.6f, vu > 0.0f ? red : ink);
+        radialLine (canvas, ox, oy, angleOf (vu), r - 6.0f, r + 0.5f, 0.65f, vu > 0.0f ? red : ink);
 
-    const auto numberFont = text::font (text::Weight::semiBold, 13.5f);
+    const auto numberFont = text::font (text::Weight::semiBold, 15.0f);
 
     for (auto vu : majors)
     {
-        const auto at = polar (ox, oy, 121.0f, angleOf (vu));
+        const auto at = polar (ox, oy, numberRadius, angleOf (vu));
         const auto label = vu == 0.0f ? juce::String ("0") : juce::String (std::abs ((int) vu));
         text::print (canvas, label, numberFont, { at.x - 14.0f, at.y - 8.0f, 28.0f, 16.0f }, juce::Justification::centred,
                      vu > 0.0f ? red : ink);
     }
 
     // The signs at the two ends of the scale.
-    const auto minus = polar (ox, oy, 121.0f, angleOf (-20.0f) - 0.16f);
+    const auto minus = polar (ox, oy, numberRadius, angleOf (-20.0f) - 0.11f);
     text::print (canvas, "-", text::font (text::Weight::bold, 17.0f), { minus.x - 10, minus.y - 10, 20, 18 },
                  juce::Justification::centred, ink);
-    const auto plus = polar (ox, oy, 121.0f, angleOf (3.0f) + 0.14f);
+    const auto plus = polar (ox, oy, numberRadius, angleOf (3.0f) + 0.10f);
     text::print (canvas, "+", text::font (text::Weight::bold, 17.0f), { plus.x - 10, plus.y - 10, 20, 18 },
                  juce::Justification::centred, red);
 
     // The percentage scale beneath: 0 to 100 % of the reference level.
-    arcBand (canvas, ox, oy, angleForDeflection (0.0f), angleOf (0.0f), 86.4f, 87.4f, ink.withAlpha (0.85f));
+    const auto pr = percentRadius;
+    arcBand (canvas, ox, oy, angleForDeflection (0.0f), angleOf (0.0f), pr - 0.5f, pr + 0.5f, ink.withAlpha (0.85f));
 
     for (int percent = 0; percent <= 100; percent += 20)
     {
         const auto d = deflectionForVu (3.0f) * 0.0f + (float) percent / 100.0f * deflectionForVu (0.0f);
         const auto angle = angleForDeflection (d);
-        radialLine (canvas, ox, oy, angle, 82.0f, 87.0f, 0.6f, ink.withAlpha (0.85f));
-        const auto at = polar (ox, oy, 75.0f, angle);
-        text::print (canvas, juce::String (percent), text::font (text::Weight::medium, 9.0f),
-                     { at.x - 12.0f, at.y - 5.5f, 24.0f, 11.0f }, juce::Justification::centred, ink.withAlpha (0.85f));
+        radialLine (canvas, ox, oy, angle, pr - 5.0f, pr, 0.6f, ink.withAlpha (0.85f));
+        const auto at = polar (ox, oy, pr - 12.0f, angle);
+        text::print (canvas, juce::String (percent), text::font (text::Weight::medium, 10.0f),
+                     { at.x - 12.0f, at.y - 6.0f, 24.0f, 12.0f }, juce::Justification::centred, ink.withAlpha (0.85f));
     }
 
-    text::print (canvas, "VU", text::font (text::Weight::bold, 30.0f, 0.04f), { ox + pivotX - 40, oy + 108, 80, 34 },
+    text::print (canvas, "VU", text::font (text::Weight::bold, 30.0f, 0.04f), { ox + pivotX - 40, oy + 118, 80, 34 },
                  juce::Justification::centred, ink);
     text::print (canvas, leftChannel ? "LEFT" : "RIGHT", text::font (text::Weight::semiBold, 9.5f, 0.25f),
                  { ox + faceRight - 70, oy + faceTop + 6, 60, 12 }, juce::Justification::centredRight, ink.withAlpha (0.7f));
     text::print (canvas, "K530", text::font (text::Weight::bold, 9.5f, 0.2f), { ox + faceLeft + 10, oy + faceTop + 6, 60, 12 },
                  juce::Justification::centredLeft, ink.withAlpha (0.7f));
 
-    // The black skirt below the pivot cap; the needles' strips draw the cap itself.
-    const auto capBottom = areaY + areaH;
-    canvas.fill (bounds,
-                 [=] (float x, float y) {
-                     const auto body = sdf::roundedBox (x, y, ox + pivotX, oy + (capBottom + faceBottom) * 0.5f + 2.0f,
-                                                        capRadius, (faceBottom - capBottom) * 0.5f + 2.0f, 0.0f);
-                     return std::max (body, faceShape (x, y));
-                 },
-                 rgb (0x111111));
+    // The black hood over the needles' roots; the needle strips draw the same hood over them.
+    canvas.fill (bounds, [=] (float x, float y) { return std::max (hood (x - ox, y - oy), faceShape (x, y)); },
+                 [=] (float x, float y) { return hoodColour (x - ox, y - oy); });
 
     // The face sits behind glass in a black bezel: a shadow under the bezel's top edge.
     materials::innerShadow (canvas, bounds, faceShape, 5.0f, 0.55f);
@@ -145,16 +153,16 @@ Canvas drawNeedleFrame (int frame, Rgba colour)
     const auto angle = angleForDeflection (deflectionForFrame (frame));
     const auto sx = areaW / (float) frameWidth, sy = areaH / (float) frameHeight;
     const auto tip = juce::Point<float> (pivotX + needleLength * std::sin (angle), pivotY - needleLength * std::cos (angle));
-    const auto base = juce::Point<float> (pivotX - 12.0f * std::sin (angle), pivotY + 12.0f * std::cos (angle));
+    const auto base = juce::Point<float> (pivotX + 40.0f * std::sin (angle), pivotY - 40.0f * std::cos (angle));
 
     // Frame pixel centre -> the meter's coordinates.
     const auto meterPoint = [=] (float fx, float fy) { return juce::Point<float> (areaX + fx * sx, areaY + fy * sy); };
     const auto needle = [=] (float fx, float fy) {
         const auto p = meterPoint (fx, fy);
         // A slender blade, a little broader at its root.
-        const auto along = clamp01 (((p.x - base.x) * (tip.x - base.x) + (p.y - base.y) * (tip.y - base.y))
-                                    / (needleLength + 12.0f) / (needleLength + 12.0f));
-        return sdf::capsule (p.x, p.y, base.x, base.y, tip.x, tip.y, 1.55f - 0.75f * along) / sx;
+        const auto span = needleLength - 40.0f;
+        const auto along = clamp01 (((p.x - base.x) * (tip.x - base.x) + (p.y - base.y) * (tip.y - base.y)) / (span * span));
+        return sdf::capsule (p.x, p.y, base.x, base.y, tip.x, tip.y, 1.6f - 0.85f * along) / sx;
     };
 
     const juce::Rectangle<int> all (0, 0, frameWidth, frameHeight);
@@ -164,18 +172,15 @@ Canvas drawNeedleFrame (int frame, Rgba colour)
     canvas.draw (shadow, 0, 0, 0.22f);
     canvas.fill (all, needle, colour);
 
-    // The cap over the pivot: a black dome, flat where the needle area ends.
-    const auto cap = [=] (float fx, float fy) {
+    // The hood over the needles' roots, the same as the face's.
+    canvas.fill (all, [=] (float fx, float fy) {
         const auto p = meterPoint (fx, fy);
-        return sdf::circle (p.x, p.y, pivotX, areaY + areaH, capRadius) / sx;
-    };
-    canvas.fill (all, cap, [=] (float fx, float fy) {
-        const auto p = meterPoint (fx, fy);
-        const auto v = (p.y - (areaY + areaH - capRadius)) / capRadius;
-        const auto u = (p.x - pivotX) / capRadius;
-        const auto lit = clamp01 (0.6f - 0.5f * v - 0.25f * u);
-        return rgb (0x0c0c0c).mixedWith (rgb (0x3b3b3b), lit * lit);
-    });
+        return hood (p.x, p.y) / sx;
+    },
+                 [=] (float fx, float fy) {
+                     const auto p = meterPoint (fx, fy);
+                     return hoodColour (p.x, p.y);
+                 });
 
     return canvas;
 }
@@ -203,8 +208,8 @@ juce::Image drawOverload (const Entry& entry, float strength)
 
     canvas.fill ({ 0, 0, entry.width, entry.height }, face, [=] (float x, float y) {
         const auto dx = (x / sx - pivotX) / (width * 0.5f), dy = (y - 100.0f) / (height * 0.62f);
-        const auto glow = std::exp (-1.6f * (dx * dx + dy * dy));
-        return rgb (0xff2a10).mixedWith (rgb (0xff7a3a), glow * strength).withAlpha (strength * (0.25f + 0.55f * glow));
+        const auto glow = std::exp (-2.2f * (dx * dx + dy * dy));
+        return rgb (0xd8180a).mixedWith (rgb (0xff4a1c), glow).withAlpha (strength * (0.08f + 0.42f * glow));
     });
 
     return canvas.toImage (true);

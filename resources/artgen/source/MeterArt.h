@@ -16,13 +16,19 @@ constexpr float height = layout::mainPanel::leftMeter.h;
 constexpr float faceLeft = 10.0f, faceTop = 8.0f, faceRight = width - 10.0f, faceBottom = height - 8.0f;
 constexpr float faceCorner = 9.0f;
 
-/** The needles turn about this point, hidden under the black cap at the bottom of the face. */
-constexpr float pivotX = width * 0.5f, pivotY = 174.0f;
-constexpr float needleLength = 110.0f;
-constexpr float capRadius = 25.0f;
+/** The needles turn about a point below the face, as in a studio meter: they rise out from
+    under the black hood at the bottom of the face. */
+constexpr float pivotX = width * 0.5f, pivotY = 232.0f;
+constexpr float needleLength = 160.0f;
+constexpr float hoodRadius = 76.0f;
+
+/** The scale's radii from the pivot. */
+constexpr float arcRadius = 152.0f;
+constexpr float numberRadius = 169.0f;
+constexpr float percentRadius = 127.0f;
 
 /** The swing of the needle, in degrees either side of upright. */
-constexpr float swing = 47.0f;
+constexpr float swing = 42.0f;
 
 /** Where the needle frames are stretched, in the meter's box. */
 constexpr float areaX = layout::meter::needleArea.x * width, areaY = layout::meter::needleArea.y * height;

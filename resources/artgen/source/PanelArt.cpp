@@ -107,10 +107,11 @@ juce::Image drawLowerBar (const Entry& entry)
                      [=] (float x, float y) { return sdf::circle (x, y, c.x, c.y, knobs::screwRadius + 4.0f); },
                      rgb (0x000000, 0.6f));
         panel::knobScale (canvas, c.x, c.y, knobs::screwRadius + 6.0f, knobs::screwRadius + 10.0f, 7, 6, {}, 0.0f);
-        const auto area = left ? juce::Rectangle<float> (c.x - 126.0f, c.y - 10.0f, 94.0f, 20.0f)
-                               : juce::Rectangle<float> (c.x + 32.0f, c.y - 10.0f, 94.0f, 20.0f);
+        // Captions face inwards, towards the delay's switch.
+        const auto area = left ? juce::Rectangle<float> (c.x + 30.0f, c.y - 10.0f, 94.0f, 20.0f)
+                               : juce::Rectangle<float> (c.x - 124.0f, c.y - 10.0f, 94.0f, 20.0f);
         panel::caption (canvas, name, area, panel::smallSize,
-                        left ? juce::Justification::centredRight : juce::Justification::centredLeft);
+                        left ? juce::Justification::centredLeft : juce::Justification::centredRight);
     }
 
     // The delay's speed: three LEDs stacked, their speeds beside them.

@@ -128,8 +128,9 @@ bool writeContactSheet (const std::vector<Entry>& catalogue, const juce::File& o
             continue;
 
         const auto frameH = entry.getFrameHeight();
-        const auto frames = sampleFrames (entry.frames);
-        const auto maxH = entry.width >= 1000 ? 340.0f : 180.0f;
+        const auto shown = entry.group != "flat";
+        const auto frames = shown ? sampleFrames (entry.frames) : std::vector<int> { 0 };
+        const auto maxH = ! shown ? 48.0f : (entry.width >= 1000 ? 340.0f : 180.0f);
         const auto scale = juce::jmin (1.0f, maxH / (float) frameH,
                                        entry.width >= 1000 ? 1180.0f / (float) entry.width : 1.0f);
         const auto cellW =
@@ -479,5 +480,22 @@ bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, c
     dg.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     dg.drawImage (preview.getClippedImage (crop), juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h));
     return save (detail, out);
+}
+
+bool writeCrop (const juce::File& in, const juce::File& out, juce::Rectangle<int> crop, float zoom)
+{
+    const auto source = juce::ImageFileFormat::loadFrom (in);
+
+    if (! source.isValid())
+        return false;
+
+    const auto area = crop.isEmpty() ? source.getBounds() : crop.getIntersection (source.getBounds());
+    const auto w = juce::roundToInt ((float) area.getWidth() * zoom), h = juce::roundToInt ((float) area.getHeight() * zoom);
+    juce::Image result (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+    juce::Graphics g (result);
+    drawChecker (g, result.getBounds());
+    g.setImageResamplingQuality (zoom < 1.0f ? juce::Graphics::highResamplingQuality : juce::Graphics::lowResamplingQuality);
+    g.drawImage (source.getClippedImage (area), result.getBounds().toFloat());
+    return save (result, out);
 }
 } // namespace art

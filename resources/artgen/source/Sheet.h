@@ -15,4 +15,7 @@ bool writeFrameSheet (const std::vector<Entry>& catalogue, const juce::String& f
                       const juce::File& from, const juce::Array<int>& pick = {}, float scale = 1.0f);
 bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, const juce::File& from,
                    bool allLit, juce::Rectangle<int> crop = {}, float zoom = 1.0f);
+
+/** Copies part of a PNG, scaled: for looking closely at any picture. */
+bool writeCrop (const juce::File& in, const juce::File& out, juce::Rectangle<int> crop, float zoom);
 } // namespace art
