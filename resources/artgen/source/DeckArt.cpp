@@ -74,15 +74,6 @@ void drawTurntable (Canvas& canvas, Point c)
                  rgb (0x000000, 0.6f));
 }
 
-/** The reel's soft shadow on the deck, where a reel sits. */
-void drawReelShadow (Canvas& canvas, Point c)
-{
-    const juce::Rectangle<int> bounds ((int) c.x - 170, (int) c.y - 170, 340, 340);
-    materials::castShadow (canvas, bounds,
-                           [=] (float x, float y) { return sdf::circle (x, y, c.x, c.y, deck::flangeRadius); }, 4.0f,
-                           9.0f, 10.0f, 0.55f);
-}
-
 /** The spindle and the locking adapter that holds a reel; shown bare while no reel is on. */
 void drawBareHub (Canvas& canvas, Point c)
 {
@@ -223,8 +214,9 @@ void drawCounter (Canvas& canvas)
 
 //==============================================================================
 /** The deck without its moving parts: faceplate, cheeks, nameplate, turntables and the
-    control strip with its keys unlit. */
-Canvas drawDeckBase (bool withReelShadows)
+    control strip with its keys unlit. The reels bring their own shadows, so the THRU overlay
+    can be this same picture with bare hubs and no seam where it ends. */
+Canvas drawDeckBase()
 {
     Canvas canvas (deckWidth, deckHeight, rgb (0x000000));
     materials::fillFaceplate (canvas, { (int) cheekWidth, 0, deckWidth - 2 * (int) cheekWidth, deckHeight }, deckSeed);
@@ -245,12 +237,7 @@ Canvas drawDeckBase (bool withReelShadows)
     materials::bevel (canvas, { cheekWidth, 0.0f, (float) deckWidth - 2 * cheekWidth, (float) deckHeight }, 0.18f, 0.6f);
 
     for (auto c : { deck::leftSpindle, deck::rightSpindle })
-    {
         drawTurntable (canvas, c);
-
-        if (withReelShadows)
-            drawReelShadow (canvas, c);
-    }
 
     drawNameplate (canvas);
 
@@ -321,7 +308,7 @@ Canvas drawDeckBase (bool withReelShadows)
 
 const Canvas& deckBackground()
 {
-    static const Canvas canvas = drawDeckBase (true);
+    static const Canvas canvas = drawDeckBase();
     return canvas;
 }
 
@@ -532,7 +519,7 @@ juce::Image drawIdlerStrip (const Entry& entry)
     the reels and the head; transparent elsewhere, so the lamps below stay visible. */
 juce::Image drawThruOverlay (const Entry&)
 {
-    auto canvas = drawDeckBase (false);
+    auto canvas = deckBackground();
 
     for (auto c : { deck::leftSpindle, deck::rightSpindle })
         drawBareHub (canvas, c);

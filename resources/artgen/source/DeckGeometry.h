@@ -20,7 +20,7 @@ constexpr Point leftSpindle { layout::deck::leftReel.x + layout::deck::leftReel.
 constexpr Point rightSpindle { layout::deck::rightReel.x + layout::deck::rightReel.w * 0.5f, reelCentreY };
 
 /** A 10.5-inch reel: flange, hub and the tape wound on it. */
-constexpr float flangeRadius = 166.0f;
+constexpr float flangeRadius = 164.0f;
 constexpr float hubRadius = 50.0f;
 constexpr float leftPackRadius = 146.0f;
 constexpr float rightPackRadius = 100.0f;

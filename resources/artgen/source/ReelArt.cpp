@@ -68,10 +68,11 @@ Point intoReel (float px, float py, float cx, float cy, float angle)
 }
 
 /** One frame of a reel on its spindle, the tape running off to its guide. */
-Canvas drawReelFrame (const ReelStyle& style, int frameWidth, int frameHeight, Point centre, float packRadius,
-                      Point tapeEnd, bool suppliesTape, float angle)
+Canvas drawReelFrame (const ReelStyle& style, const Canvas& shadow, Point centre, float packRadius, Point tapeEnd,
+                      bool suppliesTape, float angle)
 {
-    Canvas frame (frameWidth, frameHeight);
+    const auto frameWidth = shadow.getWidth(), frameHeight = shadow.getHeight();
+    auto frame = shadow;
     const auto cx = centre.x, cy = centre.y;
     const auto tangent = deck::tangentPoint (centre, packRadius, tapeEnd, suppliesTape);
     const auto lightX = -0.45f, lightY = -0.89f;
@@ -94,13 +95,15 @@ Canvas drawReelFrame (const ReelStyle& style, int frameWidth, int frameHeight, P
     };
 
     frame.shade (bounds.getIntersection ({ 0, 0, frameWidth, frameHeight }), [&] (float px, float py) {
+        // The reel's own shadow on the deck lies under everything.
+        const auto* below = shadow.at ((int) px, (int) py);
         const auto radius = std::hypot (px - cx, py - cy);
         const auto local = intoReel (px, py, cx, cy, angle);
         const auto window = windowDistance (style, 0.0f, radius, local.x, local.y, cx, cy);
         const auto insideFlange = sdf::coverage (radius - deck::flangeRadius);
         const auto inWindow = sdf::coverage (window);
 
-        Rgba out { 0, 0, 0, 0 };
+        Rgba out { 0, 0, 0, below[3] };
         const auto over = [&out] (Rgba c, float alpha) {
             alpha *= c.a;
             if (alpha <= 0.0f)
@@ -121,8 +124,10 @@ Canvas drawReelFrame (const ReelStyle& style, int frameWidth, int frameHeight, P
         {
             const auto screenAngle = std::atan2 (px - cx, -(py - cy));
             const auto gloss = materials::spunSheen (screenAngle);
-            const auto layers = noise::rings (radius * 1.7f, 77u);
-            auto c = rgb (0x1f1712).mixedWith (rgb (0x6b5646), clamp01 (0.12f + 0.5f * gloss * gloss + 0.0f * layers));
+            // A few broad bands where the winding tension changed; they turn with the reel but
+            // look the same at every angle.
+            const auto layers = 0.5f + 0.3f * std::sin (radius * 0.31f) + 0.2f * std::sin (radius * 0.83f + 1.7f);
+            auto c = rgb (0x1f1712).mixedWith (rgb (0x6b5646), clamp01 (0.11f + 0.5f * gloss * gloss + 0.03f * layers));
             const auto rim = smoothstep (packRadius - 3.0f, packRadius - 0.5f, radius);
             c = c.brighter (0.18f * rim);
             over (c, pack);
@@ -236,6 +241,13 @@ juce::Image drawReelStrip (const Entry& entry, const ReelStyle& style, bool left
     const Point tapeEnd { guide.x - box.x, guide.y - box.y };
     const auto frameHeight = entry.getFrameHeight();
 
+    // A soft shadow under the flange, kept inside the frame.
+    Canvas shadow (entry.width, frameHeight);
+    shadow.fill ({ 0, 0, entry.width, frameHeight },
+                 [&] (float x, float y) { return sdf::circle (x, y, centre.x + 1.5f, centre.y + 2.5f, deck::flangeRadius); },
+                 rgb (0x000000, 0.6f));
+    shadow.blur (3.0f);
+
     StripBuilder strip (entry.width, frameHeight, entry.frames, entry.height, true);
 
     for (int i = 0; i < entry.frames; ++i)
@@ -245,8 +257,8 @@ juce::Image drawReelStrip (const Entry& entry, const ReelStyle& style, bool left
 
         // One full turn over the strip, clockwise, so the last frame leads into the first.
         const auto angle = twoPi * (float) i / (float) entry.frames;
-        strip.setFrame (i, drawReelFrame (style, entry.width, frameHeight, centre,
-                                          left ? deck::leftPackRadius : deck::rightPackRadius, tapeEnd, left, angle));
+        strip.setFrame (i, drawReelFrame (style, shadow, centre, left ? deck::leftPackRadius : deck::rightPackRadius,
+                                          tapeEnd, left, angle));
     }
 
     return strip.getStrip();

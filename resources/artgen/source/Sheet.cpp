@@ -134,7 +134,7 @@ bool writeContactSheet (const std::vector<Entry>& catalogue, const juce::File& o
         const auto scale = juce::jmin (1.0f, maxH / (float) frameH,
                                        entry.width >= 1000 ? 1180.0f / (float) entry.width : 1.0f);
         const auto cellW =
-            juce::jmax (300, (int) std::ceil ((float) entry.width * scale) * (int) frames.size() +
+            juce::jmax (shown ? 300 : 420, (int) std::ceil ((float) entry.width * scale) * (int) frames.size() +
                                  6 * ((int) frames.size() - 1));
         const auto cellH = (int) std::ceil ((float) frameH * scale) + labelHeight;
 
@@ -337,6 +337,7 @@ bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, c
     juce::Graphics g (preview);
     g.fillAll (juce::Colours::black);
     PreviewPainter p (pictures, g);
+    auto bypassed = false;
 
     // Top row.
     p.setOrigin (topY);
@@ -387,9 +388,18 @@ bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, c
     p.image (pictures.get ("K530_TAPE_head_module.png"), PreviewPainter::rect (deck::headModule));
     p.image (pictures.frame ("K530_TAPE_head_spin_15.png", 90, allLit ? 15 : 0), PreviewPainter::rect (deck::head));
 
+    if (juce::SystemStats::getEnvironmentVariable ("K530_PREVIEW_THRU", {}).isNotEmpty())
+        p.image (pictures.get ("K530_TAPE_THRU_overlay.png"), { 0, 0, 1568, 660 });
+
+    if (juce::SystemStats::getEnvironmentVariable ("K530_PREVIEW_BYPASS", {}).isNotEmpty())
+        bypassed = true;
+
     // Main section.
     p.setOrigin (mainY);
     p.image (pictures.get ("_K530_background_main.png"), {0, 0, 1568, 510});
+
+    if (bypassed)
+        p.image (pictures.get ("K530_X_overlay_VU_pwr_OFF.png"), {0, 0, 1568, 510});
 
     for (auto meterBox : {mainPanel::leftMeter, mainPanel::rightMeter})
     {
