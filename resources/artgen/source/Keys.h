@@ -22,5 +22,6 @@ struct KeyStyle
 juce::Rectangle<float> keyCap (juce::Rectangle<float> box, const KeyStyle& style);
 
 /** Draws the cap of a key (and, lit, its glow inside the box) with the box moved by (dx, dy). */
-void drawKey (Canvas& canvas, juce::Rectangle<float> box, const KeyStyle& style, bool lit, float dx, float dy);
+void drawKey (Canvas& canvas, juce::Rectangle<float> box, const KeyStyle& style, bool lit, float dx,
+              float dy);
 } // namespace art

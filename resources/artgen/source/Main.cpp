@@ -53,7 +53,8 @@ juce::MemoryBlock encode (const art::Entry& entry)
     jassert (image.getWidth() == entry.width && image.getHeight() == entry.height);
 
     // Film strips repeat a few hues in many frames: a palette keeps them small.
-    return art::png::encode (image, entry.frames >= 20 ? art::png::Encoding::palette : art::png::Encoding::trueColour);
+    return art::png::encode (image, entry.frames >= 20 ? art::png::Encoding::palette
+                                                       : art::png::Encoding::trueColour);
 }
 
 int drawGroup (const std::vector<art::Entry>& catalogue, const juce::String& group, const juce::String& only,
@@ -126,9 +127,10 @@ int main (int argc, char** argv)
     {
         const auto index = args.indexOf ("--view");
         const auto crop = juce::StringArray::fromTokens (argumentAfter (args, "--crop"), ",", "");
-        const auto area = crop.size() == 4 ? juce::Rectangle<int> (crop[0].getIntValue(), crop[1].getIntValue(),
-                                                                   crop[2].getIntValue(), crop[3].getIntValue())
-                                           : juce::Rectangle<int>();
+        const auto area = crop.size() == 4
+                              ? juce::Rectangle<int> (crop[0].getIntValue(), crop[1].getIntValue(),
+                                                      crop[2].getIntValue(), crop[3].getIntValue())
+                              : juce::Rectangle<int>();
         return art::writeCrop (toFile (args[index + 1]), toFile (args[index + 2]), area,
                                (float) argumentAfter (args, "--zoom", "1").getDoubleValue())
                    ? 0
@@ -138,12 +140,13 @@ int main (int argc, char** argv)
     if (args.contains ("--preview"))
     {
         const auto crop = juce::StringArray::fromTokens (argumentAfter (args, "--crop"), ",", "");
-        const auto area = crop.size() == 4 ? juce::Rectangle<int> (crop[0].getIntValue(), crop[1].getIntValue(),
-                                                                   crop[2].getIntValue(), crop[3].getIntValue())
-                                           : juce::Rectangle<int>();
+        const auto area = crop.size() == 4
+                              ? juce::Rectangle<int> (crop[0].getIntValue(), crop[1].getIntValue(),
+                                                      crop[2].getIntValue(), crop[3].getIntValue())
+                              : juce::Rectangle<int>();
         return art::writePreview (catalogue, toFile (argumentAfter (args, "--preview")),
-                                  from.isNotEmpty() ? toFile (from) : juce::File(), args.contains ("--lit"), area,
-                                  (float) argumentAfter (args, "--zoom", "1").getDoubleValue())
+                                  from.isNotEmpty() ? toFile (from) : juce::File(), args.contains ("--lit"),
+                                  area, (float) argumentAfter (args, "--zoom", "1").getDoubleValue())
                    ? 0
                    : 1;
     }

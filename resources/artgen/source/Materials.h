@@ -29,12 +29,13 @@ void fillWalnutBar (Canvas& canvas, juce::Rectangle<int> area, std::uint32_t see
 void bevel (Canvas& canvas, juce::Rectangle<float> area, float lightAlpha, float shadowAlpha);
 
 /** The soft shadow of a shape (given by its distance function) cast onto the canvas. */
-void castShadow (Canvas& canvas, juce::Rectangle<int> bounds, const std::function<float (float, float)>& shape,
-                 float dx, float dy, float radius, float opacity);
+void castShadow (Canvas& canvas, juce::Rectangle<int> bounds,
+                 const std::function<float (float, float)>& shape, float dx, float dy, float radius,
+                 float opacity);
 
 /** The darkening inside a cut-out well: strong under its top edge, fading inwards. */
-void innerShadow (Canvas& canvas, juce::Rectangle<int> bounds, const std::function<float (float, float)>& shape,
-                  float depth, float opacity);
+void innerShadow (Canvas& canvas, juce::Rectangle<int> bounds,
+                  const std::function<float (float, float)>& shape, float depth, float opacity);
 
 /** A countersunk panel screw, slotted or cross-headed, with its own tiny shadow. */
 void screw (Canvas& canvas, float cx, float cy, float radius, float slotAngle, bool crossHead);

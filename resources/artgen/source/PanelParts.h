@@ -31,8 +31,9 @@ struct ScaleLabel
 
 /** Ticks round a knob from its start to its end, every `ticks` - 1 steps, with the major ticks
     (every `majorEvery`) longer; labels just outside. */
-void knobScale (Canvas& canvas, float cx, float cy, float innerRadius, float outerRadius, int ticks, int majorEvery,
-                const std::vector<ScaleLabel>& labels, float labelRadius, float labelSize = smallSize);
+void knobScale (Canvas& canvas, float cx, float cy, float innerRadius, float outerRadius, int ticks,
+                int majorEvery, const std::vector<ScaleLabel>& labels, float labelRadius,
+                float labelSize = smallSize);
 
 /** A dot of light-catching engraving at a point on the travel (the scale's centre mark). */
 float angleForPosition (float position);
@@ -42,7 +43,8 @@ void caption (Canvas& canvas, const juce::String& text, juce::Rectangle<float> b
               juce::Justification justification = juce::Justification::centred);
 
 /** A thin engraved outline grouping controls, broken at the top for its title. */
-void groupOutline (Canvas& canvas, juce::Rectangle<float> box, const juce::String& title, float size = headerSize);
+void groupOutline (Canvas& canvas, juce::Rectangle<float> box, const juce::String& title,
+                   float size = headerSize);
 
 /** A dark, recessed well for keys, rounded to `corner`. */
 void keyWell (Canvas& canvas, juce::Rectangle<float> box, float corner = 7.0f);

@@ -21,7 +21,7 @@ std::uint32_t pack (const Colour& c)
 
 Colour unpack (std::uint32_t v)
 {
-    return { (std::uint8_t) (v >> 24), (std::uint8_t) (v >> 16), (std::uint8_t) (v >> 8), (std::uint8_t) v };
+    return {(std::uint8_t) (v >> 24), (std::uint8_t) (v >> 16), (std::uint8_t) (v >> 8), (std::uint8_t) v};
 }
 
 /** The picture as straight-alpha RGBA rows; every fully transparent pixel is the same. */
@@ -38,8 +38,8 @@ std::vector<Colour> straightPixels (const juce::Image& source)
             auto p = *reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y));
             p.unpremultiply();
             auto& out = pixels[(size_t) y * (size_t) image.getWidth() + (size_t) x];
-            out = p.getAlpha() == 0 ? Colour { 0, 0, 0, 0 }
-                                    : Colour { p.getRed(), p.getGreen(), p.getBlue(), p.getAlpha() };
+            out = p.getAlpha() == 0 ? Colour{0, 0, 0, 0}
+                                    : Colour{p.getRed(), p.getGreen(), p.getBlue(), p.getAlpha()};
         }
     }
 
@@ -55,7 +55,7 @@ struct Weighted
     double count;
 };
 
-constexpr float channelWeight[4] = { 1.0f, 1.25f, 0.85f, 1.6f };
+constexpr float channelWeight[4] = {1.0f, 1.25f, 0.85f, 1.6f};
 
 float distance (const float* a, const float* b)
 {
@@ -79,7 +79,7 @@ struct Box
 
     void measure (const std::vector<Weighted>& colours)
     {
-        float lo[4] = { 1e9f, 1e9f, 1e9f, 1e9f }, hi[4] = { -1e9f, -1e9f, -1e9f, -1e9f };
+        float lo[4] = {1e9f, 1e9f, 1e9f, 1e9f}, hi[4] = {-1e9f, -1e9f, -1e9f, -1e9f};
         total = 0.0;
 
         for (auto i : members)
@@ -121,17 +121,19 @@ std::vector<std::array<float, 4>> medianCut (const std::vector<Weighted>& colour
 
     while (boxes.size() < wanted)
     {
-        auto best = std::max_element (boxes.begin(), boxes.end(),
-                                      [] (const Box& a, const Box& b) { return a.priority() < b.priority(); });
+        auto best =
+            std::max_element (boxes.begin(), boxes.end(),
+                              [] (const Box& a, const Box& b) { return a.priority() < b.priority(); });
 
         if (best->priority() <= 0.0)
             break;
 
         auto& members = best->members;
         const auto c = best->widest;
-        std::sort (members.begin(), members.end(), [&] (size_t a, size_t b) {
-            return colours[a].v[c] != colours[b].v[c] ? colours[a].v[c] < colours[b].v[c] : a < b;
-        });
+        std::sort (members.begin(), members.end(),
+                   [&] (size_t a, size_t b) {
+                       return colours[a].v[c] != colours[b].v[c] ? colours[a].v[c] < colours[b].v[c] : a < b;
+                   });
 
         double half = 0.0;
         size_t split = 0;
@@ -152,7 +154,7 @@ std::vector<std::array<float, 4>> medianCut (const std::vector<Weighted>& colour
 
     for (const auto& box : boxes)
     {
-        std::array<float, 4> mean {};
+        std::array<float, 4> mean{};
 
         for (auto i : box.members)
             for (int c = 0; c < 4; ++c)
@@ -188,7 +190,7 @@ Indexed quantise (const std::vector<Colour>& pixels)
     for (const auto& [key, count] : distinct)
     {
         const auto c = unpack (key);
-        colours.push_back ({ { (float) c[0], (float) c[1], (float) c[2], (float) c[3] }, (double) count });
+        colours.push_back ({{(float) c[0], (float) c[1], (float) c[2], (float) c[3]}, (double) count});
     }
 
     // Index 0 is the one fully transparent colour.
@@ -233,13 +235,13 @@ Indexed quantise (const std::vector<Colour>& pixels)
     }
 
     Indexed result;
-    result.palette.push_back ({ 0, 0, 0, 0 });
+    result.palette.push_back ({0, 0, 0, 0});
 
     for (const auto& p : palette)
-        result.palette.push_back ({ (std::uint8_t) std::lround (std::clamp (p[0], 0.0f, 255.0f)),
-                                    (std::uint8_t) std::lround (std::clamp (p[1], 0.0f, 255.0f)),
-                                    (std::uint8_t) std::lround (std::clamp (p[2], 0.0f, 255.0f)),
-                                    (std::uint8_t) std::lround (std::clamp (p[3], 1.0f, 255.0f)) });
+        result.palette.push_back ({(std::uint8_t) std::lround (std::clamp (p[0], 0.0f, 255.0f)),
+                                   (std::uint8_t) std::lround (std::clamp (p[1], 0.0f, 255.0f)),
+                                   (std::uint8_t) std::lround (std::clamp (p[2], 0.0f, 255.0f)),
+                                   (std::uint8_t) std::lround (std::clamp (p[3], 1.0f, 255.0f))});
 
     std::unordered_map<std::uint32_t, std::uint8_t> lookup;
 
@@ -296,7 +298,7 @@ juce::MemoryBlock encode (const juce::Image& image, Encoding encoding)
 
         for (const auto& c : indexed.palette)
         {
-            colours.push_back ({ c[0], c[1], c[2] });
+            colours.push_back ({c[0], c[1], c[2]});
             alphas.push_back (c[3]);
         }
 

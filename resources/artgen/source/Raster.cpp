@@ -459,7 +459,7 @@ void setQuickReview (bool quick)
 
 bool shouldDrawFrame (int index, int frameCount)
 {
-    return ! quickReview || index == 0 || index == frameCount - 1 || index % 15 == 0;
+    return !quickReview || index == 0 || index == frameCount - 1 || index % 15 == 0;
 }
 
 StripBuilder::StripBuilder (int fw, int fh, int count, int stripHeight, bool withAlpha)

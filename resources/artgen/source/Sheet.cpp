@@ -129,13 +129,13 @@ bool writeContactSheet (const std::vector<Entry>& catalogue, const juce::File& o
 
         const auto frameH = entry.getFrameHeight();
         const auto shown = entry.group != "flat";
-        const auto frames = shown ? sampleFrames (entry.frames) : std::vector<int> { 0 };
-        const auto maxH = ! shown ? 48.0f : (entry.width >= 1000 ? 340.0f : 180.0f);
+        const auto frames = shown ? sampleFrames (entry.frames) : std::vector<int>{0};
+        const auto maxH = !shown ? 48.0f : (entry.width >= 1000 ? 340.0f : 180.0f);
         const auto scale = juce::jmin (1.0f, maxH / (float) frameH,
                                        entry.width >= 1000 ? 1180.0f / (float) entry.width : 1.0f);
-        const auto cellW =
-            juce::jmax (shown ? 300 : 420, (int) std::ceil ((float) entry.width * scale) * (int) frames.size() +
-                                 6 * ((int) frames.size() - 1));
+        const auto cellW = juce::jmax (shown ? 300 : 420,
+                                       (int) std::ceil ((float) entry.width * scale) * (int) frames.size() +
+                                           6 * ((int) frames.size() - 1));
         const auto cellH = (int) std::ceil ((float) frameH * scale) + labelHeight;
 
         if (entry.group != lastGroup || x + cellW > sheetWidth - margin)
@@ -383,13 +383,16 @@ bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, c
             p.image (pictures.get (file), PreviewPainter::rect (box));
     }
 
-    p.image (pictures.frame ("K530_TAPE_reel_L_900_15.png", 90, allLit ? 15 : 0), PreviewPainter::rect (deck::leftReel));
-    p.image (pictures.frame ("K530_TAPE_reel_R_900_15.png", 60, allLit ? 15 : 0), PreviewPainter::rect (deck::rightReel));
+    p.image (pictures.frame ("K530_TAPE_reel_L_900_15.png", 90, allLit ? 15 : 0),
+             PreviewPainter::rect (deck::leftReel));
+    p.image (pictures.frame ("K530_TAPE_reel_R_900_15.png", 60, allLit ? 15 : 0),
+             PreviewPainter::rect (deck::rightReel));
     p.image (pictures.get ("K530_TAPE_head_module.png"), PreviewPainter::rect (deck::headModule));
-    p.image (pictures.frame ("K530_TAPE_head_spin_15.png", 90, allLit ? 15 : 0), PreviewPainter::rect (deck::head));
+    p.image (pictures.frame ("K530_TAPE_head_spin_15.png", 90, allLit ? 15 : 0),
+             PreviewPainter::rect (deck::head));
 
     if (juce::SystemStats::getEnvironmentVariable ("K530_PREVIEW_THRU", {}).isNotEmpty())
-        p.image (pictures.get ("K530_TAPE_THRU_overlay.png"), { 0, 0, 1568, 660 });
+        p.image (pictures.get ("K530_TAPE_THRU_overlay.png"), {0, 0, 1568, 660});
 
     if (juce::SystemStats::getEnvironmentVariable ("K530_PREVIEW_BYPASS", {}).isNotEmpty())
         bypassed = true;
@@ -484,7 +487,8 @@ bool writePreview (const std::vector<Entry>& catalogue, const juce::File& out, c
     if (crop.isEmpty())
         return save (preview, out);
 
-    const auto w = juce::roundToInt ((float) crop.getWidth() * zoom), h = juce::roundToInt ((float) crop.getHeight() * zoom);
+    const auto w = juce::roundToInt ((float) crop.getWidth() * zoom),
+               h = juce::roundToInt ((float) crop.getHeight() * zoom);
     juce::Image detail (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
     juce::Graphics dg (detail);
     dg.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
@@ -496,15 +500,17 @@ bool writeCrop (const juce::File& in, const juce::File& out, juce::Rectangle<int
 {
     const auto source = juce::ImageFileFormat::loadFrom (in);
 
-    if (! source.isValid())
+    if (!source.isValid())
         return false;
 
     const auto area = crop.isEmpty() ? source.getBounds() : crop.getIntersection (source.getBounds());
-    const auto w = juce::roundToInt ((float) area.getWidth() * zoom), h = juce::roundToInt ((float) area.getHeight() * zoom);
+    const auto w = juce::roundToInt ((float) area.getWidth() * zoom),
+               h = juce::roundToInt ((float) area.getHeight() * zoom);
     juce::Image result (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
     juce::Graphics g (result);
     drawChecker (g, result.getBounds());
-    g.setImageResamplingQuality (zoom < 1.0f ? juce::Graphics::highResamplingQuality : juce::Graphics::lowResamplingQuality);
+    g.setImageResamplingQuality (zoom < 1.0f ? juce::Graphics::highResamplingQuality
+                                             : juce::Graphics::lowResamplingQuality);
     g.drawImage (source.getClippedImage (area), result.getBounds().toFloat());
     return save (result, out);
 }

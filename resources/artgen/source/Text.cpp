@@ -100,16 +100,18 @@ void print (Canvas& canvas, const juce::String& text, const juce::Font& f, juce:
         // Only the text's own area needs a layer.
         const auto bounds = textBounds (canvas, area);
 
-        if (! bounds.isEmpty())
+        if (!bounds.isEmpty())
             canvas.draw (mask (bounds.getWidth(), bounds.getHeight(), text, f,
-                               area.translated ((float) -bounds.getX(), (float) -bounds.getY()), justification)
+                               area.translated ((float) -bounds.getX(), (float) -bounds.getY()),
+                               justification)
                              .tinted (colour),
                          bounds.getX(), bounds.getY());
 
         return;
     }
 
-    canvas.draw (mask (canvas.getWidth(), canvas.getHeight(), text, f, area, justification, transform).tinted (colour),
-                 0, 0);
+    canvas.draw (
+        mask (canvas.getWidth(), canvas.getHeight(), text, f, area, justification, transform).tinted (colour),
+        0, 0);
 }
 } // namespace art::text
