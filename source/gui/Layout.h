@@ -34,6 +34,7 @@ constexpr float gridWidth = 1568.0f;
 /** The editor's top row, in the editor's grid (the top strip picture is 1568 x 50). */
 namespace editor
 {
+// Section heights, in design units.
 constexpr float topRowHeight = 25.0f;
 constexpr float fxSectionHeight = 330.0f;
 constexpr float mainSectionHeight = 255.0f;

@@ -127,7 +127,6 @@ void drawTone (Canvas& canvas)
                  {
                      auto c =
                          rgb (0x9fa3a8).mixedWith (rgb (0xd4d7da), clamp01 (0.5f - (y - pivot.y) / 40.0f));
-                     juce::ignoreUnused (x);
                      const auto edge = -plate (x, y);
                      return edge < 1.5f ? c.scaled (0.75f) : c;
                  });

@@ -133,7 +133,7 @@ void drawFace (Canvas& canvas, float ox, float oy, bool leftChannel)
 
     for (int percent = 0; percent <= 100; percent += 20)
     {
-        const auto d = deflectionForVu (3.0f) * 0.0f + (float) percent / 100.0f * deflectionForVu (0.0f);
+        const auto d = (float) percent / 100.0f * deflectionForVu (0.0f);
         const auto angle = angleForDeflection (d);
         radialLine (canvas, ox, oy, angle, pr - 5.0f, pr, 0.6f, ink.withAlpha (0.85f));
         const auto at = polar (ox, oy, pr - 12.0f, angle);
@@ -313,11 +313,10 @@ juce::Image drawPowerOff (const Entry& entry)
                                         oy + (faceTop + faceBottom) * 0.5f, (faceRight - faceLeft) * 0.5f,
                                         (faceBottom - faceTop) * 0.5f, faceCorner);
             },
-            [=] (float x, float y)
+            [=] (float, float y)
             {
                 // A little of the room's light still falls on the upper part of the card.
                 const auto v = (y - oy - faceTop) / (faceBottom - faceTop);
-                juce::ignoreUnused (x);
                 return rgb (0x120d07, 0.58f + 0.12f * v);
             });
     }

@@ -33,10 +33,8 @@ ReelStyle steelReel (bool triangular, const juce::String& formula, Rgba print)
 }
 
 /** Distance to the nearest window of the flange, in the reel's own turning frame. */
-float windowDistance (const ReelStyle& style, float localAngle, float radius, float px, float py, float cx,
-                      float cy)
+float windowDistance (const ReelStyle& style, float px, float py, float cx, float cy)
 {
-    juce::ignoreUnused (localAngle);
     float d = 1.0e9f;
 
     if (style.triangularWindows)
@@ -56,7 +54,6 @@ float windowDistance (const ReelStyle& style, float localAngle, float radius, fl
         }
     }
 
-    juce::ignoreUnused (radius);
     return d;
 }
 
@@ -81,10 +78,8 @@ Canvas drawReelFrame (const ReelStyle& style, const Canvas& shadow, Point centre
     const auto flangeColour = [&] (float px, float py, float brightness)
     {
         const auto screenAngle = std::atan2 (px - cx, -(py - cy));
-        const auto radius = std::hypot (px - cx, py - cy);
         const auto sheen = materials::spunSheen (screenAngle);
-        const auto grain = noise::rings (radius, 31u);
-        auto c = style.dark.mixedWith (style.light, clamp01 (0.18f + 0.72f * sheen + 0.0f * grain));
+        auto c = style.dark.mixedWith (style.light, clamp01 (0.18f + 0.72f * sheen));
         return c.scaled (brightness);
     };
 
@@ -104,7 +99,7 @@ Canvas drawReelFrame (const ReelStyle& style, const Canvas& shadow, Point centre
             const auto* below = shadow.at ((int) px, (int) py);
             const auto radius = std::hypot (px - cx, py - cy);
             const auto local = intoReel (px, py, cx, cy, angle);
-            const auto window = windowDistance (style, 0.0f, radius, local.x, local.y, cx, cy);
+            const auto window = windowDistance (style, local.x, local.y, cx, cy);
             const auto insideFlange = sdf::coverage (radius - deck::flangeRadius);
             const auto inWindow = sdf::coverage (window);
 
@@ -152,8 +147,8 @@ Canvas drawReelFrame (const ReelStyle& style, const Canvas& shadow, Point centre
             {
                 auto c = flangeColour (px, py, 1.0f);
                 const auto e = 0.75f;
-                const auto gx = windowDistance (style, 0, radius, local.x + e, local.y, cx, cy) - window;
-                const auto gy = windowDistance (style, 0, radius, local.x, local.y + e, cx, cy) - window;
+                const auto gx = windowDistance (style, local.x + e, local.y, cx, cy) - window;
+                const auto gy = windowDistance (style, local.x, local.y + e, cx, cy) - window;
                 // Window normals turn with the reel: bring them back to the screen's frame.
                 const auto ca = std::cos (angle), sa = std::sin (angle);
                 const auto nx = (gx * ca - gy * sa) / e, ny = (gx * sa + gy * ca) / e;
@@ -246,7 +241,7 @@ Canvas drawReelFrame (const ReelStyle& style, const Canvas& shadow, Point centre
             const auto local = intoReel (px, py, cx, cy, angle);
             const auto radius = std::hypot (px - cx, py - cy);
             return (1.0f -
-                    sdf::coverage (windowDistance (style, 0, radius, local.x, local.y, cx, cy) - 1.0f)) *
+                    sdf::coverage (windowDistance (style, local.x, local.y, cx, cy) - 1.0f)) *
                    sdf::coverage (radius - deck::flangeRadius + 6.0f);
         });
     frame.draw (print, 0, 0, 0.92f);
