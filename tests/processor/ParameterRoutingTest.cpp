@@ -125,12 +125,16 @@ TEST_F (ParameterRoutingTest, ASuspendedControlAppliesItsNeutralValueAndComesBac
         EXPECT_NEAR (processor->mirrorOf (c.identifier)->load(), c.value, 1e-3f)
             << "the parameter keeps its value";
         if (c.applied)
+        {
             EXPECT_NEAR (c.applied(), c.neutral, 1e-3f);
+        }
 
         processor->setControlEnabled (c.identifier, 1);
         EXPECT_TRUE (processor->isControlEnabled (c.identifier));
         if (c.applied)
+        {
             EXPECT_NEAR (c.applied(), live, 1e-3f);
+        }
     }
 
     EXPECT_TRUE (processor->isControlEnabled (ParamIDs::input));
