@@ -67,19 +67,7 @@ struct Layered
 {
     Rgba out{0, 0, 0, 0};
 
-    void over (Rgba c, float alpha)
-    {
-        alpha *= c.a;
-
-        if (alpha <= 0.0f)
-            return;
-
-        const auto a = alpha + out.a * (1.0f - alpha);
-        out.r = (c.r * alpha + out.r * out.a * (1.0f - alpha)) / a;
-        out.g = (c.g * alpha + out.g * out.a * (1.0f - alpha)) / a;
-        out.b = (c.b * alpha + out.b * out.a * (1.0f - alpha)) / a;
-        out.a = a;
-    }
+    void over (Rgba c, float alpha) { layOver (out, c, alpha); }
 };
 
 /** One frame of a knob turned to `angle` (radians clockwise from 12 o'clock). The light and the

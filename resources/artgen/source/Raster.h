@@ -26,6 +26,21 @@ struct Rgba
     Rgba mixedWith (const Rgba& other, float t) const noexcept;
 };
 
+/** Lays colour c with the given coverage over `below` (straight, not premultiplied, alpha). */
+inline void layOver (Rgba& below, Rgba c, float coverage) noexcept
+{
+    coverage *= c.a;
+
+    if (coverage <= 0.0f)
+        return;
+
+    const auto a = coverage + below.a * (1.0f - coverage);
+    below.r = (c.r * coverage + below.r * below.a * (1.0f - coverage)) / a;
+    below.g = (c.g * coverage + below.g * below.a * (1.0f - coverage)) / a;
+    below.b = (c.b * coverage + below.b * below.a * (1.0f - coverage)) / a;
+    below.a = a;
+}
+
 /** A colour from 0xRRGGBB. */
 Rgba rgb (std::uint32_t hex, float alpha = 1.0f) noexcept;
 

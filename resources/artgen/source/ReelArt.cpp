@@ -104,17 +104,7 @@ Canvas drawReelFrame (const ReelStyle& style, const Canvas& shadow, Point centre
             const auto inWindow = sdf::coverage (window);
 
             Rgba out{0, 0, 0, below[3]};
-            const auto over = [&out] (Rgba c, float alpha)
-            {
-                alpha *= c.a;
-                if (alpha <= 0.0f)
-                    return;
-                const auto a = alpha + out.a * (1.0f - alpha);
-                out.r = (c.r * alpha + out.r * out.a * (1.0f - alpha)) / a;
-                out.g = (c.g * alpha + out.g * out.a * (1.0f - alpha)) / a;
-                out.b = (c.b * alpha + out.b * out.a * (1.0f - alpha)) / a;
-                out.a = a;
-            };
+            const auto over = [&out] (Rgba c, float alpha) { layOver (out, c, alpha); };
 
             // The back flange, seen through the front windows; its own windows line up with them.
             over (flangeColour (px, py, 0.42f), insideFlange * (1.0f - inWindow));
