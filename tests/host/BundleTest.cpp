@@ -173,3 +173,30 @@ TEST_F (BundleTest, ANewInstanceStartsFromTheDefaultPresetOfItsFolder)
     EXPECT_EQ (hosting::findParameter (*instance, "cv_k530_input_sldr")->getCurrentValueAsText(), "7.50");
     EXPECT_EQ (hosting::findParameter (*instance, "cv_k530_tapemodel_sldr")->getCurrentValueAsText(), "900");
 }
+
+TEST_F (BundleTest, ThruIsANullTestAgainstTheInputAlignedByTheLatency)
+{
+    for (const auto& expected : expectedLatencies)
+    {
+        auto instance = load (expected.sampleRate, 512);
+        ASSERT_NE (instance, nullptr);
+        set (*instance, "cv_k530_tapemode_sldr", "THRU");
+
+        const auto input = whiteNoise (2, 20000, 12);
+        auto audio = input;
+        juce::String error;
+        ASSERT_TRUE (hosting::renderOffline (*instance, audio, { expected.sampleRate, 512, true }, error))
+            << error;
+        ASSERT_EQ (instance->getLatencySamples(), expected.samples);
+
+        auto largest = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+            {
+                const auto aligned =
+                    i >= expected.samples ? input.getSample (ch, i - expected.samples) : 0.0f;
+                largest = juce::jmax (largest, std::abs (audio.getSample (ch, i) - aligned));
+            }
+        EXPECT_LT (largest, 1e-6f) << expected.sampleRate << " Hz";
+    }
+}
