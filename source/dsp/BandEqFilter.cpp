@@ -25,11 +25,11 @@ BandEqFilter::BandEqFilter()
     resetState (0.0);
 }
 
-void BandEqFilter::prepare (const juce::dsp::ProcessSpec& spec)
+void BandEqFilter::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    sampleRate = spec.sampleRate;
+    sampleRate = setup.sampleRate;
     // One channel at least, so a block is never filtered against missing state.
-    state.resize (juce::jmax ((size_t) 1, (size_t) spec.numChannels));
+    state.resize (juce::jmax ((size_t) 1, (size_t) setup.numChannels));
     radiansPerHz = juce::MathConstants<double>::twoPi / sampleRate;
     lowestFrequency = sampleRate / 24576.0;
     highestFrequency = sampleRate / 2.125;
@@ -45,7 +45,7 @@ void BandEqFilter::resetState (double value)
 
 double BandEqFilter::processSample (int channel, double x) noexcept
 {
-    if (!juce::isPositiveAndBelow (channel, (int) state.size()))
+    if (! juce::isPositiveAndBelow (channel, (int) state.size()))
         return x;
 
     auto& s = state[(size_t) channel];
@@ -86,7 +86,7 @@ void BandEqFilter::process (const juce::dsp::ProcessContextReplacing<double>& co
 
 void BandEqFilter::updateCoefficients() noexcept
 {
-    if (!std::isfinite (gain) || !std::isfinite (bandwidth) || !std::isfinite (frequency))
+    if (! std::isfinite (gain) || ! std::isfinite (bandwidth) || ! std::isfinite (frequency))
         return;
 
     constexpr auto G0 = 1.0;
@@ -111,7 +111,7 @@ void BandEqFilter::updateCoefficients() noexcept
     const auto w0 = frequency * radiansPerHz;
     const auto dw = w0 * b;
 
-    if (!(w0 > 0.0 && w0 < pi))
+    if (! (w0 > 0.0 && w0 < pi))
         return;
 
     const auto F = std::abs (G * G - GB * GB);
@@ -139,14 +139,14 @@ void BandEqFilter::updateCoefficients() noexcept
     const auto B = std::sqrt (ratio (G * G * C + GB * GB * D, F));
 
     const auto N = 1.0 + W2 + A;
-    const std::array<double, 5> design{(G1 + G0 * W2 + B) / N, -2.0 * (G1 - G0 * W2) / N,
-                                       (G1 + G0 * W2 - B) / N, -2.0 * (1.0 - W2) / N, (1.0 + W2 - A) / N};
+    const std::array<double, 5> design { (G1 + G0 * W2 + B) / N, -2.0 * (G1 - G0 * W2) / N,
+                                         (G1 + G0 * W2 - B) / N, -2.0 * (1.0 - W2) / N, (1.0 + W2 - A) / N };
 
     for (auto value : design)
-        if (!std::isfinite (value))
+        if (! std::isfinite (value))
             return;
 
-    if (!isStableBiquad (design[3], design[4]))
+    if (! isStableBiquad (design[3], design[4]))
         return;
 
     storeIfChanged (b0, design[0]);
@@ -158,9 +158,9 @@ void BandEqFilter::updateCoefficients() noexcept
 
 std::array<double, 5> BandEqFilter::getCoefficients() const noexcept
 {
-    return {b0.load (std::memory_order_relaxed), b1.load (std::memory_order_relaxed),
-            b2.load (std::memory_order_relaxed), a1.load (std::memory_order_relaxed),
-            a2.load (std::memory_order_relaxed)};
+    return { b0.load (std::memory_order_relaxed), b1.load (std::memory_order_relaxed),
+             b2.load (std::memory_order_relaxed), a1.load (std::memory_order_relaxed),
+             a2.load (std::memory_order_relaxed) };
 }
 
 void BandEqFilter::storeIfChanged (std::atomic<double>& field, double value) noexcept

@@ -15,9 +15,9 @@ class BandEqFilter
 public:
     BandEqFilter();
 
-    // Stores the rate, sizes the state for the spec's channels, derives the frequency limits,
+    // Stores the rate, sizes the state for the setup's channels, derives the frequency limits,
     // clears the state and designs.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
     void resetState (double value);
 
     double processSample (int channel, double x) noexcept;
@@ -61,5 +61,5 @@ private:
     std::vector<std::array<double, 2>> state;
 
     // Read by the audio thread while a design may be written.
-    std::atomic<double> b0{1.0}, b1{0.0}, b2{0.0}, a1{0.0}, a2{0.0};
+    std::atomic<double> b0 { 1.0 }, b1 { 0.0 }, b2 { 0.0 }, a1 { 0.0 }, a2 { 0.0 };
 };

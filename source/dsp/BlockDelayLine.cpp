@@ -3,9 +3,9 @@
 void BlockDelayLine::prepare (const juce::dsp::ProcessSpec& newSpec, int samples)
 {
     delaySamples = juce::jmax (0, samples);
-    spec = newSpec;
-    size = delaySamples + (int) spec.maximumBlockSize;
-    buffer.setSize ((int) spec.numChannels, size);
+    setup = newSpec;
+    size = delaySamples + (int) setup.maximumBlockSize;
+    buffer.setSize ((int) setup.numChannels, size);
     buffer.clear();
     writePos = 0;
 }
@@ -13,7 +13,7 @@ void BlockDelayLine::prepare (const juce::dsp::ProcessSpec& newSpec, int samples
 void BlockDelayLine::setDelaySamples (int samples)
 {
     bypassed = samples <= 0;
-    prepare (spec, samples);
+    prepare (setup, samples);
 }
 
 void BlockDelayLine::prepareFromSeconds (const juce::dsp::ProcessSpec& newSpec)
@@ -85,7 +85,7 @@ void BlockDelayLine::process (juce::AudioBuffer<double>& io, int delay)
     delay = juce::jlimit (0, delaySamples, delay);
 
     // The history holds one maximum block beyond the delay; longer blocks go in pieces.
-    const auto chunk = juce::jmax (1, (int) spec.maximumBlockSize);
+    const auto chunk = juce::jmax (1, (int) setup.maximumBlockSize);
 
     for (int start = 0; start < io.getNumSamples(); start += chunk)
         processChunk (io, start, juce::jmin (chunk, io.getNumSamples() - start), delay);

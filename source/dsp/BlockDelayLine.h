@@ -11,13 +11,13 @@ class BlockDelayLine
 public:
     BlockDelayLine() = default;
 
-    // Sizes the history for a delay of `samples` and blocks up to the spec's maximum, clears it.
-    void prepare (const juce::dsp::ProcessSpec& spec, int samples);
-    // A delay of 0 or less bypasses the line; prepares again with the stored spec.
+    // Sizes the history for a delay of `samples` and blocks up to the setup's maximum, clears it.
+    void prepare (const juce::dsp::ProcessSpec& setup, int samples);
+    // A delay of 0 or less bypasses the line; prepares again with the stored setup.
     void setDelaySamples (int samples);
     void setDelaySeconds (float seconds) { delaySeconds = seconds; }
-    // Prepares for the delay set in seconds, at the spec's sample rate.
-    void prepareFromSeconds (const juce::dsp::ProcessSpec& spec);
+    // Prepares for the delay set in seconds, at the setup's sample rate.
+    void prepareFromSeconds (const juce::dsp::ProcessSpec& setup);
 
     float getDelay() const { return (float) delaySamples; }
     bool isBypassed() const { return bypassed; }
@@ -39,7 +39,7 @@ private:
     void processChunk (juce::AudioBuffer<double>& io, int start, int numSamples, int delay);
     int wrap (int position) const;
 
-    juce::dsp::ProcessSpec spec { -1.0, 0, 0 };
+    juce::dsp::ProcessSpec setup { -1.0, 0, 0 };
     juce::AudioBuffer<double> buffer;
     int size = 0;
     int delaySamples = 0;

@@ -13,11 +13,11 @@ void DriveStagePair::setDrive (float x)
     second->setDrive (x > 1.0f ? x - 1.0f : 0.0f);
 }
 
-void DriveStagePair::prepare (const juce::dsp::ProcessSpec& spec)
+void DriveStagePair::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    for (auto* stage : {first.get(), second.get()})
+    for (auto* stage : { first.get(), second.get() })
     {
-        stage->prepare (spec);
+        stage->prepare (setup);
         stage->setMode (0);
         stage->setDcCutoff (dcCutoff);
         stage->setDrive (0.0f);

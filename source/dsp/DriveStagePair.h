@@ -18,7 +18,7 @@ public:
 
     // Prepares both stages on the cubic curve with this pair's DC cut-off (which becomes the
     // process-wide one) and leaves them bypassed.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
 
     // Channel by channel, every sample through the first stage and then the second.
     void process (juce::AudioBuffer<double>& buffer);

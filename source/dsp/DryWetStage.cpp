@@ -8,13 +8,13 @@ DryWetStage::DryWetStage()
     mixer.setWetLatency (0.0);
 }
 
-void DryWetStage::prepare (const juce::dsp::ProcessSpec& spec)
+void DryWetStage::prepare (const juce::dsp::ProcessSpec& setup)
 {
     // The mixer needs room for one channel and one sample at least.
-    preparedSpec = {spec.sampleRate, juce::jmax (spec.maximumBlockSize, (juce::uint32) 1),
-                    juce::jmax (spec.numChannels, (juce::uint32) 1)};
+    preparedSpec = { setup.sampleRate, juce::jmax (setup.maximumBlockSize, (juce::uint32) 1),
+                     juce::jmax (setup.numChannels, (juce::uint32) 1) };
 
-    wetBuffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
+    wetBuffer.setSize ((int) setup.numChannels, (int) setup.maximumBlockSize);
     wetBuffer.clear();
 
     applySettings();

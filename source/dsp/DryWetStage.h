@@ -15,9 +15,9 @@ class DryWetStage
 public:
     DryWetStage();
 
-    // Not while processing: sizes the wet buffer for the spec and prepares the mixer, whose
+    // Not while processing: sizes the wet buffer for the setup and prepares the mixer, whose
     // volumes then start at the current mix.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
 
     // Mix = 1 - x, limited to 0 .. 1: a caller holding a wet proportion w passes 1 - w.
     void setMixInverse (float x) noexcept;
@@ -44,10 +44,10 @@ private:
 
     juce::AudioBuffer<double> wetBuffer;
     juce::dsp::DryWetMixer<double> mixer;
-    juce::dsp::ProcessSpec preparedSpec{44100.0, 0, 0};
+    juce::dsp::ProcessSpec preparedSpec { 44100.0, 0, 0 };
 
-    std::atomic<double> mix{1.0};
-    std::atomic<juce::dsp::DryWetMixingRule> rule{juce::dsp::DryWetMixingRule::linear};
+    std::atomic<double> mix { 1.0 };
+    std::atomic<juce::dsp::DryWetMixingRule> rule { juce::dsp::DryWetMixingRule::linear };
     double appliedMix = 1.0;
     juce::dsp::DryWetMixingRule appliedRule = juce::dsp::DryWetMixingRule::linear;
 };

@@ -14,7 +14,7 @@ static_assert (std::atomic<double>::is_always_lock_free, "the audio thread must 
 } // namespace
 
 K_726::K_726 (stk::DSPContext& owner)
-    : dcBlock{stk::OnePoleLP (owner), stk::OnePoleLP (owner)}
+    : dcBlock { stk::OnePoleLP (owner), stk::OnePoleLP (owner) }
 {
     for (auto& blocker : dcBlock)
         blocker.setState (settledBlockerState);
@@ -43,7 +43,7 @@ void K_726::setMode (int newMode)
 
 void K_726::setDcCutoff (float hz)
 {
-    if (!(hz >= 0.0f) || !std::isfinite (hz))
+    if (! (hz >= 0.0f) || ! std::isfinite (hz))
         return;
 
     driveDcCutoffGlobal.store (hz, std::memory_order_relaxed);
@@ -56,9 +56,9 @@ void K_726::setDcCoefficients (double hz)
         blocker.setCutoff (hz);
 }
 
-void K_726::prepare (const juce::dsp::ProcessSpec& spec)
+void K_726::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    sampleRate = (int) spec.sampleRate;
+    sampleRate = (int) setup.sampleRate;
     setDcCoefficients (driveDcCutoffGlobal.load (std::memory_order_relaxed));
 
     driveRamp.reset ((int) std::floor (sampleRate * rampSeconds));

@@ -39,7 +39,7 @@ public:
 
     // Takes the ramp length from the rate and the blockers' cut-off from the process-wide
     // setting; the drive stands at its target and the blockers keep their state.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
 
     //==============================================================================
     // The stage's per-sample operation: drives or passes, as setDrive decided.
@@ -72,13 +72,13 @@ private:
 
     void setDcCoefficients (double hz);
 
-    std::atomic<ProcessFunction> processFn{&processBypassed};
-    std::atomic<CurveFunction> curveFn{&cubic};
+    std::atomic<ProcessFunction> processFn { &processBypassed };
+    std::atomic<CurveFunction> curveFn { &cubic };
     int mode = 0;
     stk::OnePoleLP dcBlock[2];
     int sampleRate = 44100;
 
     // The drive set by a control thread; the audio thread hands it to the ramp.
-    std::atomic<double> targetDrive{0.0};
-    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> driveRamp{0.0};
+    std::atomic<double> targetDrive { 0.0 };
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> driveRamp { 0.0 };
 };

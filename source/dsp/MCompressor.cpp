@@ -30,11 +30,11 @@ MCompressor::MCompressor()
     update();
 }
 
-void MCompressor::prepare (const juce::dsp::ProcessSpec& spec)
+void MCompressor::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    sampleRate = spec.sampleRate;
-    ballistics.prepare (spec.sampleRate);
-    envelope.assign ((size_t) spec.numChannels, 0.0);
+    sampleRate = setup.sampleRate;
+    ballistics.prepare (setup.sampleRate);
+    envelope.assign ((size_t) setup.numChannels, 0.0);
     update();
 }
 
@@ -128,13 +128,13 @@ void MCompressor::retime (double levelDb, float gainDb)
     if (lr > lastLevelDb && crossing == 0 && levelDb > -60.0)
     {
         crossing = 1;
-        if (releaseRetime && !ballistics.autoRelease)
+        if (releaseRetime && ! ballistics.autoRelease)
             ballistics.setReleaseTime ((1.0f - (float) randomPercent (r * 9.99 + 0.01, random)) * releaseMs);
     }
     else if (lastLevelDb > lr && crossing == 1 && levelDb > -60.0)
     {
         crossing = 0;
-        if (attackRetime && !ballistics.autoAttack)
+        if (attackRetime && ! ballistics.autoAttack)
             ballistics.setAttackTime ((1.0f - (float) randomPercent (r * 0.99 + 0.01, random)) * attackMs);
     }
 
@@ -145,7 +145,7 @@ double MCompressor::processSample (int channel, double detector, double sample, 
 {
     floored = false;
 
-    if (!juce::isPositiveAndBelow (channel, (int) envelope.size()))
+    if (! juce::isPositiveAndBelow (channel, (int) envelope.size()))
         return sample;
 
     const auto level = envelopeStep (channel, detector);

@@ -30,7 +30,7 @@ public:
 
     //==============================================================================================
     // Rates, pass-through smoothers, one cleared envelope per channel, then update().
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
     // Derives the linear threshold and ratio and puts the base times into the ballistics.
     void update();
     // Clears every channel's envelope.
@@ -53,7 +53,7 @@ public:
     void setRandomSeed (juce::int64 seed) { random.setSeed (seed); }
 
     //==============================================================================================
-    MBallisticsFilter ballistics{100.0f, MBallisticsFilter::peakLevel};
+    MBallisticsFilter ballistics { 100.0f, MBallisticsFilter::peakLevel };
     double sampleRate = 44100.0;
     double thresholdDb = 0.0;
     double ratio = 1.0;

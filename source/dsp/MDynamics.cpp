@@ -7,9 +7,9 @@ MDynamics::MDynamics()
     update();
 }
 
-void MDynamics::prepare (const juce::dsp::ProcessSpec& spec)
+void MDynamics::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    detector.prepare (spec);
+    detector.prepare (setup);
     update();
     detector.reset();
 }

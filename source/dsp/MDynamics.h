@@ -11,8 +11,8 @@ class MDynamics
 public:
     MDynamics();
 
-    // Prepares the detector for the spec's rate, applies the times and clears its state.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    // Prepares the detector for the setup's rate, applies the times and clears its state.
+    void prepare (const juce::dsp::ProcessSpec& setup);
     // Hands the attack and release times to the detector.
     void update();
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-void MLevelDetector::prepare (const juce::dsp::ProcessSpec& spec)
+void MLevelDetector::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    ballistics.prepare (spec.sampleRate);
+    ballistics.prepare (setup.sampleRate);
     reset();
 }
 

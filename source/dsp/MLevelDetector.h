@@ -11,7 +11,7 @@ public:
     MLevelDetector() = default;
 
     // Rate of the ballistics and the analyser, coefficients recomputed, state cleared.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
     void updateCoefficients() { ballistics.updateCoefficients(); }
     // Set a time (ms) with its coefficient.
     void setAttackTime (double ms) { ballistics.setAttackTime (ms); }
@@ -23,7 +23,7 @@ public:
 
     float getState() const { return state; }
 
-    MBallisticsFilter ballistics{1000.0f, MBallisticsFilter::rmsLevel};
+    MBallisticsFilter ballistics { 1000.0f, MBallisticsFilter::rmsLevel };
 
 private:
     float state = 0.0f;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-void MLimiter::prepare (const juce::dsp::ProcessSpec& spec)
+void MLimiter::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    stage1.prepare (spec);
-    stage2.prepare (spec);
-    sampleRate = spec.sampleRate;
+    stage1.prepare (setup);
+    stage2.prepare (setup);
+    sampleRate = setup.sampleRate;
     update();
     reset();
 }

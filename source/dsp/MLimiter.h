@@ -16,7 +16,7 @@ public:
     MLimiter() { update(); }
 
     // Prepares both stages, stores the rate, applies the settings and jumps the make-up gain.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
     // Configures both stages from the limiter's settings and retargets the make-up gain.
     void update();
     // Clears both stages' envelopes; the make-up gain jumps to its target and later ramps over
@@ -28,7 +28,7 @@ public:
 
     //==============================================================================================
     MCompressor stage1, stage2;
-    juce::SmoothedValue<double> outputGain{1.0};
+    juce::SmoothedValue<double> outputGain { 1.0 };
     double sampleRate = 44100.0;
     double thresholdDb = 0.0;
     double releaseMs = 100.0;

@@ -18,7 +18,7 @@ int channelIndex (int channel) noexcept
 StereoFilter::StereoFilter (int filterType)
     : type (filterType)
 {
-    const float initialValues[] = {initialFrequency, initialQ, initialGain};
+    const float initialValues[] = { initialFrequency, initialQ, initialGain };
 
     for (int p = 0; p < numParameters; ++p)
         for (int c = 0; c < 2; ++c)
@@ -33,10 +33,10 @@ StereoFilter::StereoFilter (int filterType)
 
 void StereoFilter::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    spec = newSpec;
+    setup = newSpec;
 
     for (auto& band : bandFilters)
-        band.prepare (spec);
+        band.prepare (setup);
 
     resetSmoothing();
 
@@ -60,7 +60,7 @@ void StereoFilter::process (juce::AudioBuffer<double>& buffer) noexcept
 
     advanceRamps();
 
-    if (!isBypassed())
+    if (! isBypassed())
         filter (buffer);
 
     if (designIsStale())
@@ -134,11 +134,11 @@ void StereoFilter::resetSmoothing()
         for (size_t c = 0; c < 2; ++c)
         {
             const auto value = effective[p][c].load();
-            ramps[p][c].reset (spec.sampleRate, (double) parameterRampSeconds);
+            ramps[p][c].reset (setup.sampleRate, (double) parameterRampSeconds);
             ramps[p][c].setCurrentAndTargetValue (value);
             targets[p][c].store (value);
 
-            modulationRamps[p][c].reset (spec.sampleRate, modulationRampSeconds);
+            modulationRamps[p][c].reset (setup.sampleRate, modulationRampSeconds);
             modulationRamps[p][c].setCurrentAndTargetValue (0.0);
             modulationTargets[p][c].store (0.0);
         }
@@ -154,7 +154,7 @@ bool StereoFilter::isSettled() const noexcept
                     modulationRamps[p][c].getTargetValue())
                 return false;
 
-    return !redesignRequested.load (std::memory_order_relaxed) && !designIsStale();
+    return ! redesignRequested.load (std::memory_order_relaxed) && ! designIsStale();
 }
 
 //==============================================================================
@@ -197,8 +197,8 @@ void StereoFilter::applyTargets() noexcept
 
 void StereoFilter::advanceRamps() noexcept
 {
-    const auto parameterSteps = (int) juce::jmax (1.0, (double) parameterAdvanceFactor * spec.sampleRate);
-    const auto modulationSteps = (int) juce::jmax (1.0, modulationAdvanceFactor * spec.sampleRate);
+    const auto parameterSteps = (int) juce::jmax (1.0, (double) parameterAdvanceFactor * setup.sampleRate);
+    const auto modulationSteps = (int) juce::jmax (1.0, modulationAdvanceFactor * setup.sampleRate);
 
     for (size_t p = 0; p < numParameters; ++p)
         for (size_t c = 0; c < 2; ++c)
@@ -240,19 +240,19 @@ StereoFilter::Values StereoFilter::valuesToDesign (int channel) const noexcept
 
     auto frequency =
         modulation (frequencyParameter) * (double) ramps[frequencyParameter][c].getCurrentValue();
-    frequency = juce::jmin (frequency, nyquistGuard * spec.sampleRate);
+    frequency = juce::jmin (frequency, nyquistGuard * setup.sampleRate);
 
     const auto q = (float) (modulation (qParameter) * (double) ramps[qParameter][c].getCurrentValue());
     const auto gain =
         (float) (modulation (gainParameter) * (double) ramps[gainParameter][c].getCurrentValue());
 
     // Q and gain at or below 0 have no valid design.
-    return {(float) frequency, q > minimumQ ? q : minimumQ, gain > minimumGain ? gain : minimumGain};
+    return { (float) frequency, q > minimumQ ? q : minimumQ, gain > minimumGain ? gain : minimumGain };
 }
 
 StereoFilter::Values StereoFilter::designedValues (int channel) const noexcept
 {
-    return {getFrequency (channel), getQ (channel), getGain (channel)};
+    return { getFrequency (channel), getQ (channel), getGain (channel) };
 }
 
 bool StereoFilter::designIsStale() const noexcept
@@ -276,7 +276,7 @@ void StereoFilter::design() noexcept
         const auto values = valuesToDesign (c);
 
         // A design that cannot be made keeps the previous one, and is tried again next block.
-        if (!designChannel (c, values))
+        if (! designChannel (c, values))
             continue;
 
         effective[frequencyParameter][(size_t) c].store (values.frequency, std::memory_order_relaxed);
@@ -289,10 +289,10 @@ bool StereoFilter::designChannel (int channel, Values values) noexcept
 {
     const auto f = (double) values.frequency, q = (double) values.q, g = (double) values.gain;
 
-    if (!(f > 0.0) || !std::isfinite (f) || !std::isfinite (q) || !std::isfinite (g))
+    if (! (f > 0.0) || ! std::isfinite (f) || ! std::isfinite (q) || ! std::isfinite (g))
         return false;
 
-    const auto fs = spec.sampleRate;
+    const auto fs = setup.sampleRate;
     auto& section = sections[(size_t) channel];
 
     switch (type)

@@ -37,7 +37,7 @@ public:
 
     // Not while processing: the ramps jump to the current values, modulation returns to 0,
     // pending settings are dropped and the state is cleared.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
     // Advances the ramps, filters channels 0 and 1 in place and redesigns when the values moved.
     // Bypassed, the audio is untouched but the ramps still advance.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
@@ -112,9 +112,9 @@ private:
     template<typename Value>
     using PerParameter = std::array<PerChannel<Value>, numParameters>;
 
-    juce::dsp::ProcessSpec spec{44100.0, 512, 1};
+    juce::dsp::ProcessSpec setup { 44100.0, 512, 1 };
     const int type;
-    std::atomic<bool> bypassed{false}, smoothing{true}, redesignRequested{false};
+    std::atomic<bool> bypassed { false }, smoothing { true }, redesignRequested { false };
 
     PerParameter<std::atomic<float>> effective;
     PerParameter<std::atomic<float>> targets;

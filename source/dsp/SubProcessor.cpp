@@ -48,14 +48,14 @@ SubProcessor::SubProcessor()
 //==================================================================================================
 void SubProcessor::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    spec = newSpec;
+    setup = newSpec;
 
-    bandFilter.prepare (spec);
+    bandFilter.prepare (setup);
     bandFilter.updateCoefficients();
 
     for (auto* sideFilter : { &sideLowPass, &sideHighPass })
     {
-        sideFilter->prepare (spec);
+        sideFilter->prepare (setup);
         sideFilter->setQ (sideChainQ, sideChainQ);
         sideFilter->updateCoefficients();
     }
@@ -68,12 +68,12 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     gainMeter.setReleaseTime (meterReleaseMs);
     gainMeter.setHoldTime (meterHoldMs);
-    gainMeter.prepare (spec);
+    gainMeter.prepare (setup);
 
     applyPendingDynamics();
 
     for (auto* dynamics : { &dynamicsLeft, &dynamicsRight })
-        dynamics->prepare (spec);
+        dynamics->prepare (setup);
 }
 
 void SubProcessor::setParameter (int index, float value) noexcept
@@ -240,11 +240,11 @@ void SubProcessor::updateGainMeter (const juce::AudioBuffer<double>& audio) noex
     const auto left = getEffectiveGainDb (0);
     const auto right = getEffectiveGainDb (1);
 
-    if (spec.numChannels == 1)
+    if (setup.numChannels == 1)
     {
         gainMeter.process (left);
     }
-    else if (spec.numChannels == 2)
+    else if (setup.numChannels == 2)
     {
         // A silent right channel would only dilute the reading, so then the left one stands
         // alone.

@@ -90,7 +90,7 @@ private:
     static constexpr std::uint32_t bitFor (int index) noexcept { return std::uint32_t (1) << index; }
 
     std::array<std::atomic<float>, numParameters> params;
-    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    juce::dsp::ProcessSpec setup { 44100.0, 512, 2 };
 
     StereoFilter bandFilter { StereoFilter::peak };
     StereoFilter sideLowPass { StereoFilter::lowPass };

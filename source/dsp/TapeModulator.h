@@ -11,10 +11,10 @@ class TapeModulator
 public:
     TapeModulator() = default;
 
-    void prepare (const juce::dsp::ProcessSpec& spec)
+    void prepare (const juce::dsp::ProcessSpec& setup)
     {
         centreDelay.setDelaySeconds ((float) (baseDelayMs / 1000.0));
-        centreDelay.prepareFromSeconds (spec);
+        centreDelay.prepareFromSeconds (setup);
     }
 
     void update() {}

@@ -35,11 +35,11 @@ ToneSection::ToneSection()
 {
 }
 
-void ToneSection::prepare (const juce::dsp::ProcessSpec& spec)
+void ToneSection::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    mainFilter->prepare (spec);
-    companionFilter->prepare (spec);
-    lowFilter->prepare (spec);
+    mainFilter->prepare (setup);
+    companionFilter->prepare (setup);
+    lowFilter->prepare (setup);
     update (0.0f, -1.0f);
 }
 
@@ -67,7 +67,7 @@ void ToneSection::update (float spreadLeft, float spreadRight) noexcept
     const auto gain = gainFromDecibels (dB);
     mainFilter->setGain (kL * gain, kR * gain);
 
-    if (!boost)
+    if (! boost)
     {
         const auto factor =
             1.0f + (dB - toneCutCurve.front()) * companionRise / (toneCutCurve.back() - toneCutCurve.front());

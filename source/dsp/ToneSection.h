@@ -11,14 +11,15 @@
 
 // The tone curves: the bell's gain in dB at each of 13 amounts (0 .. 12), and three Q ranges
 // (low, high pairs) that the bell widens through as the amount grows.
-inline constexpr std::array<float, 13> toneBoostCurve{0.0f,     0.545361f, 1.07232f, 1.58218f, 2.10066f,
-                                                      2.62467f, 3.12977f,  4.1473f,  5.13628f, 6.09412f,
-                                                      7.03361f, 7.96297f,  8.88714f};
-inline constexpr std::array<float, 13> toneCutCurve{0.0f,      -0.205666f, -0.422244f, -0.650445f, -0.903576f,
-                                                    -1.1837f,  -1.47984f,  -2.16925f,  -2.98953f,  -3.97536f,
-                                                    -5.19986f, -6.78459f,  -8.95881f};
-inline constexpr std::array<float, 6> toneQRangesBoost{0.525f, 1.913f, 0.85f, 3.095f, 1.3753f, 5.001f};
-inline constexpr std::array<float, 6> toneQRangesCut{0.84945f, 2.002f, 1.3745f, 3.239f, 2.224f, 5.241f};
+inline constexpr std::array<float, 13> toneBoostCurve { 0.0f,     0.545361f, 1.07232f, 1.58218f, 2.10066f,
+                                                        2.62467f, 3.12977f,  4.1473f,  5.13628f, 6.09412f,
+                                                        7.03361f, 7.96297f,  8.88714f };
+inline constexpr std::array<float, 13> toneCutCurve { 0.0f,       -0.205666f, -0.422244f, -0.650445f,
+                                                      -0.903576f, -1.1837f,   -1.47984f,  -2.16925f,
+                                                      -2.98953f,  -3.97536f,  -5.19986f,  -6.78459f,
+                                                      -8.95881f };
+inline constexpr std::array<float, 6> toneQRangesBoost { 0.525f, 1.913f, 0.85f, 3.095f, 1.3753f, 5.001f };
+inline constexpr std::array<float, 6> toneQRangesCut { 0.84945f, 2.002f, 1.3745f, 3.239f, 2.224f, 5.241f };
 // The fixed low bell under every tone section.
 inline constexpr float toneLowBellFrequency = 11.2f;
 
@@ -31,7 +32,7 @@ public:
     ToneSection();
 
     // Prepares the three filters, then update (0, -1).
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
     // Re-derives all three filters from the fields; spreads scale the left and right channels
     // (1 + spread), a right value of 0 or less following the left.
     void update (float spreadLeft, float spreadRight) noexcept;
@@ -67,8 +68,8 @@ private:
 
     std::unique_ptr<StereoFilter> mainFilter, companionFilter, lowFilter;
 
-    std::atomic<bool> boosting{true};
-    std::atomic<float> baseFrequency{10.0f}, frequencyOffset{0.0f};
-    std::atomic<float> amount{-2.0f}, curveIndex{1.0f};
-    std::atomic<float> qOffset{0.17f}, gainOffset{0.0f};
+    std::atomic<bool> boosting { true };
+    std::atomic<float> baseFrequency { 10.0f }, frequencyOffset { 0.0f };
+    std::atomic<float> amount { -2.0f }, curveIndex { 1.0f };
+    std::atomic<float> qOffset { 0.17f }, gainOffset { 0.0f };
 };

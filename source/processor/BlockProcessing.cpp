@@ -31,17 +31,17 @@ juce::AudioBuffer<Sample> chunkOf (juce::AudioBuffer<Sample>& block, int start, 
 }
 } // namespace
 
-void PluginProcessor::allocateBlockBuffers (const juce::dsp::ProcessSpec& spec)
+void PluginProcessor::allocateBlockBuffers (const juce::dsp::ProcessSpec& setup)
 {
     const auto channels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());
-    const auto samples = (int) spec.maximumBlockSize;
+    const auto samples = (int) setup.maximumBlockSize;
 
     for (auto* buffer :
          { &dryBuffer, &workBuffer, &singlePrecisionBlock, &widenerMidBuffer, &widenerSideBuffer,
            &bandKeyBuffer, &bandKeyCopy, &stageBuffers[0], &stageBuffers[1], &stageBuffers[2] })
         buffer->setSize (channels, samples);
 
-    const juce::dsp::ProcessSpec delaySpec { spec.sampleRate, spec.maximumBlockSize,
+    const juce::dsp::ProcessSpec delaySpec { setup.sampleRate, setup.maximumBlockSize,
                                              (juce::uint32) channels };
     for (auto* line : { bypassDelayLine.get(), thruDelayLine.get() })
     {

@@ -169,27 +169,27 @@ void PluginProcessor::processBWLimiterStage (juce::AudioBuffer<double>& block)
 }
 
 //==================================================================================================
-void PluginProcessor::prepareFilterModeStage (const juce::dsp::ProcessSpec& spec)
+void PluginProcessor::prepareFilterModeStage (const juce::dsp::ProcessSpec& setup)
 {
     filterModeHighPass->prepare (processSpec);
     filterModeHighPass->setQ (0.707f, 0.707f);
     filterModeHighPass->setGain (1.0f, 1.0f);
     filterModeHighPass->setFrequency ((float) filterModeFrequency, (float) filterModeFrequency);
 
-    filterModeSaturator->prepare (spec);
+    filterModeSaturator->prepare (setup);
     filterModeSaturator->setDrive ((float) filterModeDrive);
 }
 
-void PluginProcessor::prepareLowBandFilters (const juce::dsp::ProcessSpec& spec)
+void PluginProcessor::prepareLowBandFilters (const juce::dsp::ProcessSpec& setup)
 {
-    sideLowCut->prepare (spec);
+    sideLowCut->prepare (setup);
     sideLowCut->setType (juce::dsp::StateVariableTPTFilterType::highpass);
     sideLowCut->setCutoffFrequency ((double) (38.0f + 52.0f * 1.0f / 100.0f));
     sideLowCut->setResonance (0.55);
 
     for (auto& drive : lowBandDrives)
     {
-        drive->prepare (spec);
+        drive->prepare (setup);
         drive->setDcCutoff (3.0f);
         drive->setDrive (0.0f);
     }

@@ -7,9 +7,9 @@ namespace
 constexpr float silenceDb = -100.0f;
 } // namespace
 
-void PluginProcessor::prepareMeters (const juce::dsp::ProcessSpec& spec)
+void PluginProcessor::prepareMeters (const juce::dsp::ProcessSpec& setup)
 {
-    meterHistoryLength = (int) (2.0 * std::pow (1024.0 / juce::jmax (1u, spec.maximumBlockSize), 0.2));
+    meterHistoryLength = (int) (2.0 * std::pow (1024.0 / juce::jmax (1u, setup.maximumBlockSize), 0.2));
     if (meterHistoryLength < 1)
         meterHistoryLength = 16;
 

@@ -278,7 +278,7 @@ private:
                             ValueTexts::TextFunctions texts);
 
     void loadStartPreset();
-    void allocateBlockBuffers (const juce::dsp::ProcessSpec& spec);
+    void allocateBlockBuffers (const juce::dsp::ProcessSpec& setup);
     void updatePlayingFlag();
     int chunkLength() const;
     juce::AudioBuffer<double>& toDoublePrecision (const juce::AudioBuffer<float>& chunk);
@@ -297,11 +297,11 @@ private:
     static void decodeMidSideFrom (juce::AudioBuffer<double>& target, const juce::AudioBuffer<double>& mid,
                                    const juce::AudioBuffer<double>& side);
 
-    void prepareFilterModeStage (const juce::dsp::ProcessSpec& spec);
-    void prepareLowBandFilters (const juce::dsp::ProcessSpec& spec);
+    void prepareFilterModeStage (const juce::dsp::ProcessSpec& setup);
+    void prepareLowBandFilters (const juce::dsp::ProcessSpec& setup);
     void prepareDelayUnits();
     void prepareBandwidthLimiter();
-    void prepareToneFilters (const juce::dsp::ProcessSpec& spec);
+    void prepareToneFilters (const juce::dsp::ProcessSpec& setup);
     void prepareLoFiFilters();
 
     bool enabled (int control) const;
@@ -315,7 +315,7 @@ private:
     void reapplyInternalParameter (int index);
     float slowModulatorDepth (float value, float effective, float growth, bool randomScalesAll);
     float randomPercent (double maxPercent);
-    void prepareMeters (const juce::dsp::ProcessSpec& spec);
+    void prepareMeters (const juce::dsp::ProcessSpec& setup);
     void updatePeakMeter (const juce::AudioBuffer<double>& block, int channel, int meter);
 
     // The latency the output is aligned to; the host hears of a change from the message thread.

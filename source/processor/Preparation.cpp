@@ -159,7 +159,7 @@ void PluginProcessor::prepareBandwidthLimiter()
     gainReductionShown.store (0.0);
 }
 
-void PluginProcessor::prepareToneFilters (const juce::dsp::ProcessSpec& spec)
+void PluginProcessor::prepareToneFilters (const juce::dsp::ProcessSpec& setup)
 {
     const struct
     {
@@ -174,7 +174,7 @@ void PluginProcessor::prepareToneFilters (const juce::dsp::ProcessSpec& spec)
 
     for (const auto& f : filters)
     {
-        f.filter.prepare (spec);
+        f.filter.prepare (setup);
         f.filter.setSmoothing (true);
         f.filter.setQ (f.q, f.q);
         f.filter.setFrequency (f.frequency, f.frequency);

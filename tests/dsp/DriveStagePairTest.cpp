@@ -36,9 +36,10 @@ TEST_F (DriveStagePairTest, TheFirstStageTakesTheRangeUpToOne)
         bool secondActive;
         float secondDrive;
     } cases[] = {
-        {0.0f, false, 0.0f, false, 0.0f},    {0.5f, true, 0.5f, false, 0.0f}, {1.0f, true, 1.0f, false, 0.0f},
-        {1.00005f, true, 1.0f, false, 0.0f}, {1.5f, true, 1.0f, true, 0.5f},  {2.0f, true, 1.0f, true, 1.0f},
-        {3.0f, true, 1.0f, true, 1.0f},
+        { 0.0f, false, 0.0f, false, 0.0f }, { 0.5f, true, 0.5f, false, 0.0f },
+        { 1.0f, true, 1.0f, false, 0.0f },  { 1.00005f, true, 1.0f, false, 0.0f },
+        { 1.5f, true, 1.0f, true, 0.5f },   { 2.0f, true, 1.0f, true, 1.0f },
+        { 3.0f, true, 1.0f, true, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -56,9 +57,9 @@ TEST_F (DriveStagePairTest, PreparationLeavesBothCubicAndBypassedWithItsCutoff)
 {
     DriveStagePair pair (context, 15.0);
     pair.setDrive (2.0f);
-    pair.prepare ({48000.0, 512, 2});
+    pair.prepare ({ 48000.0, 512, 2 });
 
-    for (const auto* stage : {&pair.getFirst(), &pair.getSecond()})
+    for (const auto* stage : { &pair.getFirst(), &pair.getSecond() })
     {
         EXPECT_EQ (stage->getMode(), 0);
         EXPECT_FALSE (stage->isActive());
@@ -76,14 +77,14 @@ TEST_F (DriveStagePairTest, PreparationLeavesBothCubicAndBypassedWithItsCutoff)
 
 TEST_F (DriveStagePairTest, RunsTheStagesInSeriesChannelByChannelForAnyBlockSize)
 {
-    for (const auto blockSize : {1, 7, 64, 512, 4096})
+    for (const auto blockSize : { 1, 7, 64, 512, 4096 })
     {
-        const juce::dsp::ProcessSpec spec{44100.0, (juce::uint32) blockSize, 2};
+        const juce::dsp::ProcessSpec setup { 44100.0, (juce::uint32) blockSize, 2 };
         DriveStagePair pair (context, 15.0);
         K_726 first (context), second (context);
-        pair.prepare (spec);
-        for (auto* stage : {&first, &second})
-            stage->prepare (spec);
+        pair.prepare (setup);
+        for (auto* stage : { &first, &second })
+            stage->prepare (setup);
 
         pair.setDrive (1.7f);
         first.setDrive (1.0f);
@@ -111,18 +112,18 @@ TEST_F (DriveStagePairTest, RunsTheStagesInSeriesChannelByChannelForAnyBlockSize
 TEST_F (DriveStagePairTest, StaysFiniteUnderRandomUse)
 {
     juce::Random random (77);
-    for (const auto rate : {44100.0, 48000.0, 96000.0, 192000.0})
-        for (const auto blockSize : {1, 7, 64, 512, 4096})
+    for (const auto rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+        for (const auto blockSize : { 1, 7, 64, 512, 4096 })
         {
             context.setSampleRate (rate);
             DriveStagePair pair (context, 15.0);
-            pair.prepare ({rate, (juce::uint32) blockSize, 2});
+            pair.prepare ({ rate, (juce::uint32) blockSize, 2 });
 
             for (int round = 0; round < 20; ++round)
             {
                 pair.setDrive (random.nextFloat() * 2.5f);
                 auto block = randomBlock (random, 2, blockSize);
-                block.applyGain (std::pow (10.0f, (float) random.nextInt ({-3, 7})));
+                block.applyGain (std::pow (10.0f, (float) random.nextInt ({ -3, 7 })));
                 pair.process (block);
                 for (int c = 0; c < 2; ++c)
                     for (int i = 0; i < blockSize; ++i)

@@ -4,12 +4,12 @@
 
 int PeakHolder::rampLengthFor (float ms) const
 {
-    return (int) std::floor ((double) (ms / 1000.0f) * spec.sampleRate);
+    return (int) std::floor ((double) (ms / 1000.0f) * setup.sampleRate);
 }
 
 void PeakHolder::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    spec = newSpec;
+    setup = newSpec;
     heldValue.reset (rampLengthFor (releaseMs));
     publish();
 }
@@ -38,7 +38,7 @@ void PeakHolder::reset()
 //==================================================================================================
 void PeakHolder::advanceHold (int blockSize)
 {
-    if (!holdRunning)
+    if (! holdRunning)
         return;
 
     samplesSinceExtreme += blockSize;
@@ -55,7 +55,7 @@ void PeakHolder::process (double x)
     if (resetPending.exchange (false, std::memory_order_acquire))
         heldValue.setCurrentAndTargetValue (floorValue);
 
-    const auto blockSize = juce::jmax (1, (int) spec.maximumBlockSize);
+    const auto blockSize = juce::jmax (1, (int) setup.maximumBlockSize);
 
     // The hold runs out at the start of the first block that begins after the hold time.
     advanceHold (blockSize);
@@ -73,7 +73,7 @@ void PeakHolder::process (double x)
         samplesSinceExtreme = 0.0;
         // Like a millisecond timer: whole milliseconds, at least one.
         const auto holdInterval = juce::jmax (1, (int) holdMs.load (std::memory_order_relaxed));
-        holdSamples = holdInterval * spec.sampleRate / 1000.0;
+        holdSamples = holdInterval * setup.sampleRate / 1000.0;
     }
     else if (releasing)
     {

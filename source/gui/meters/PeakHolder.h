@@ -41,7 +41,7 @@ private:
 
     // Audio-thread state.
     juce::SmoothedValue<double> heldValue;
-    juce::dsp::ProcessSpec spec{44100.0, 256, 1};
+    juce::dsp::ProcessSpec setup { 44100.0, 256, 1 };
     bool releasing = false;
     bool holdRunning = false;
     double holdSamples = 0.0;
@@ -49,10 +49,10 @@ private:
 
     const float floorValue = 0.0f;
     float releaseMs = 1000.0f;
-    std::atomic<float> holdMs{1000.0f};
+    std::atomic<float> holdMs { 1000.0f };
 
-    std::atomic<bool> resetPending{false};
-    std::atomic<double> published{0.0};
+    std::atomic<bool> resetPending { false };
+    std::atomic<double> published { 0.0 };
     static_assert (std::atomic<double>::is_always_lock_free, "the editor reads the value without a lock");
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PeakHolder)
