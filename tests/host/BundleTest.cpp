@@ -20,6 +20,20 @@ bool isCleanSample (float x)
     return std::isfinite (x) && (x == 0.0f || std::abs (x) >= FLT_MIN);
 }
 
+// How far the output strays from the input delayed by `delay` samples (silence before it).
+float largestDifferenceFromDelayedInput (const juce::AudioBuffer<float>& output,
+                                         const juce::AudioBuffer<float>& input, int delay)
+{
+    auto largest = 0.0f;
+    for (int ch = 0; ch < output.getNumChannels(); ++ch)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+        {
+            const auto aligned = i >= delay ? input.getSample (ch, i - delay) : 0.0f;
+            largest = juce::jmax (largest, std::abs (output.getSample (ch, i) - aligned));
+        }
+    return largest;
+}
+
 juce::MemoryBlock pluginState (juce::AudioPluginInstance& instance)
 {
     juce::MemoryBlock hostState;
@@ -134,11 +148,8 @@ TEST_F (BundleTest, BypassGivesTheInputDelayedByTheLatency)
             << error;
         ASSERT_EQ (instance->getLatencySamples(), expected.samples);
 
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < audio.getNumSamples(); ++i)
-                ASSERT_EQ (audio.getSample (ch, i),
-                           i >= expected.samples ? input.getSample (ch, i - expected.samples) : 0.0f)
-                    << expected.sampleRate << " Hz, channel " << ch << ", sample " << i;
+        EXPECT_EQ (largestDifferenceFromDelayedInput (audio, input, expected.samples), 0.0f)
+            << expected.sampleRate << " Hz";
     }
 }
 
@@ -189,14 +200,7 @@ TEST_F (BundleTest, ThruIsANullTestAgainstTheInputAlignedByTheLatency)
             << error;
         ASSERT_EQ (instance->getLatencySamples(), expected.samples);
 
-        auto largest = 0.0f;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < audio.getNumSamples(); ++i)
-            {
-                const auto aligned =
-                    i >= expected.samples ? input.getSample (ch, i - expected.samples) : 0.0f;
-                largest = juce::jmax (largest, std::abs (audio.getSample (ch, i) - aligned));
-            }
-        EXPECT_LT (largest, 1e-6f) << expected.sampleRate << " Hz";
+        EXPECT_LT (largestDifferenceFromDelayedInput (audio, input, expected.samples), 1e-6f)
+            << expected.sampleRate << " Hz";
     }
 }

@@ -19,7 +19,7 @@ constexpr std::uint32_t mainSeed = 255u;
 juce::Point<float> knobCentre (layout::Box box, float frameWidth, float frameHeight)
 {
     const auto drawnHeight = box.w * frameHeight / frameWidth;
-    return {box.x + box.w * 0.5f, box.y + drawnHeight * 0.5f};
+    return { box.x + box.w * 0.5f, box.y + drawnHeight * 0.5f };
 }
 
 /** The position on the knob's travel of a value on a range with a symmetric skew. */
@@ -58,7 +58,7 @@ void drawMeterBridge (Canvas& canvas)
     meter::drawFace (canvas, right.x, right.y, false);
 
     // The glass over both faces: a broad, faint reflection from the room above.
-    for (auto box : {left, right})
+    for (auto box : { left, right })
     {
         const auto ox = box.x, oy = box.y;
         canvas.fill (
@@ -83,33 +83,33 @@ void drawMeterBridge (Canvas& canvas)
 //==============================================================================
 void drawTone (Canvas& canvas)
 {
-    panel::groupOutline (canvas, {54.0f, 62.0f, 328.0f, 380.0f}, "TONE");
+    panel::groupOutline (canvas, { 54.0f, 62.0f, 328.0f, 380.0f }, "TONE");
 
     // Row captions between each pair of LED switches: LO <title> HI.
-    for (const auto& [row, title] : {std::pair{M::lowShelfButton, juce::String ("SHELF")},
-                                     std::pair{M::lowBiasButton, juce::String ("BIAS")}})
+    for (const auto& [row, title] : { std::pair { M::lowShelfButton, juce::String ("SHELF") },
+                                      std::pair { M::lowBiasButton, juce::String ("BIAS") } })
     {
         const auto y = row.getCentreY();
         const auto high = row.y == M::lowShelfButton.y ? M::highShelfButton : M::highBiasButton;
-        panel::caption (canvas, "LO", {row.getCentreX() + 17.0f, y - 11.0f, 40.0f, 22.0f}, panel::captionSize,
-                        juce::Justification::centredLeft);
-        panel::caption (canvas, "HI", {high.getCentreX() - 57.0f, y - 11.0f, 40.0f, 22.0f},
+        panel::caption (canvas, "LO", { row.getCentreX() + 17.0f, y - 11.0f, 40.0f, 22.0f },
+                        panel::captionSize, juce::Justification::centredLeft);
+        panel::caption (canvas, "HI", { high.getCentreX() - 57.0f, y - 11.0f, 40.0f, 22.0f },
                         panel::captionSize, juce::Justification::centredRight);
         panel::caption (canvas, title,
-                        {(row.getCentreX() + high.getCentreX()) * 0.5f - 45.0f, y - 11.0f, 90.0f, 22.0f},
+                        { (row.getCentreX() + high.getCentreX()) * 0.5f - 45.0f, y - 11.0f, 90.0f, 22.0f },
                         panel::headerSize);
     }
 
-    const std::vector<ScaleLabel> bipolar{{0.0f, "-10"}, {0.5f, "0"}, {1.0f, "+10"}};
+    const std::vector<ScaleLabel> bipolar { { 0.0f, "-10" }, { 0.5f, "0" }, { 1.0f, "+10" } };
 
-    for (auto box : {M::lowShelfGainSlider, M::highShelfGainSlider, M::lowBiasSlider, M::highBiasSlider})
+    for (auto box : { M::lowShelfGainSlider, M::highShelfGainSlider, M::lowBiasSlider, M::highBiasSlider })
     {
         const auto frameW = box.x < 200.0f ? 93.0f : 92.0f, frameH = box.x < 200.0f ? 91.0f : 90.0f;
         const auto c = knobCentre (box, frameW, frameH);
         panel::knobScale (canvas, c.x, c.y, knobs::smallRadius + 6.0f, knobs::smallRadius + 12.0f, 11, 5,
                           bipolar, knobs::smallRadius + 24.0f, panel::smallSize);
         const auto name = box.y < 300.0f ? "GAIN" : "RANGE";
-        panel::caption (canvas, name, {c.x - 40.0f, c.y + knobs::smallRadius + 14.0f, 80.0f, 20.0f},
+        panel::caption (canvas, name, { c.x - 40.0f, c.y + knobs::smallRadius + 14.0f, 80.0f, 20.0f },
                         panel::smallSize);
     }
 
@@ -118,21 +118,10 @@ void drawTone (Canvas& canvas)
     const auto picture = M::shelfPositionPicture;
     const auto switchHeight = picture.drawW * 36.0f / 29.0f;
     const juce::Point<float> pivot (sw.x + picture.centreX * sw.w, sw.y + picture.centreY * switchHeight);
-    const auto plate = [=] (float x, float y)
-    { return sdf::roundedBox (x, y, pivot.x, pivot.y, 15.0f, 21.0f, 3.0f); };
-    const auto plateBounds = juce::Rectangle<int> ((int) pivot.x - 20, (int) pivot.y - 26, 40, 52);
-    materials::castShadow (canvas, plateBounds, plate, 0.0f, 2.0f, 2.0f, 0.6f);
-    canvas.fill (plateBounds, plate,
-                 [=] (float x, float y)
-                 {
-                     auto c =
-                         rgb (0x9fa3a8).mixedWith (rgb (0xd4d7da), clamp01 (0.5f - (y - pivot.y) / 40.0f));
-                     const auto edge = -plate (x, y);
-                     return edge < 1.5f ? c.scaled (0.75f) : c;
-                 });
-    panel::caption (canvas, "PRE", {pivot.x - 30.0f, M::shelfUpperArea.y + 4.0f, 60.0f, 20.0f},
+    panel::switchPlate (canvas, pivot);
+    panel::caption (canvas, "PRE", { pivot.x - 30.0f, M::shelfUpperArea.y + 4.0f, 60.0f, 20.0f },
                     panel::smallSize);
-    panel::caption (canvas, "POST", {pivot.x - 30.0f, M::shelfLowerArea.y + 11.0f, 60.0f, 20.0f},
+    panel::caption (canvas, "POST", { pivot.x - 30.0f, M::shelfLowerArea.y + 11.0f, 60.0f, 20.0f },
                     panel::smallSize);
 }
 
@@ -141,11 +130,11 @@ void drawGainKnobs (Canvas& canvas)
 {
     std::vector<ScaleLabel> labels;
 
-    for (auto db : {-18, -12, -6, 0, 6, 12, 18})
-        labels.push_back ({symmetricSkewPosition ((float) db, 18.0f, 0.8f), signedLabel (db)});
+    for (auto db : { -18, -12, -6, 0, 6, 12, 18 })
+        labels.push_back ({ symmetricSkewPosition ((float) db, 18.0f, 0.8f), signedLabel (db) });
 
-    for (const auto& [box, name] : {std::pair{M::inputSlider, juce::String ("INPUT")},
-                                    std::pair{M::outputSlider, juce::String ("OUTPUT")}})
+    for (const auto& [box, name] : { std::pair { M::inputSlider, juce::String ("INPUT") },
+                                     std::pair { M::outputSlider, juce::String ("OUTPUT") } })
     {
         const auto c = knobCentre (box, 160.0f, 161.0f);
 
@@ -182,30 +171,30 @@ void drawGainKnobs (Canvas& canvas)
             const auto r = knobs::bigRadius + 30.0f;
             const auto x = c.x + std::sin (angle) * r, y = c.y - std::cos (angle) * r;
             text::engrave (canvas, label.text, text::font (text::Weight::semiBold, panel::smallSize),
-                           {x - 24.0f, y - 9.0f, 48.0f, 18.0f}, juce::Justification::centred);
+                           { x - 24.0f, y - 9.0f, 48.0f, 18.0f }, juce::Justification::centred);
         }
 
-        panel::caption (canvas, name, {c.x - 60.0f, c.y + knobs::bigRadius + 4.0f, 120.0f, 22.0f},
+        panel::caption (canvas, name, { c.x - 60.0f, c.y + knobs::bigRadius + 4.0f, 120.0f, 22.0f },
                         panel::headerSize);
     }
 
     // The tape keys between the two knobs, and the link switch below them.
     const auto tape = M::tapeModeSlider;
-    panel::keyWell (canvas, {tape.x + 3.0f, tape.y + 3.0f, tape.w - 6.0f, tape.h - 6.0f});
+    panel::keyWell (canvas, { tape.x + 3.0f, tape.y + 3.0f, tape.w - 6.0f, tape.h - 6.0f });
     const auto link = M::linkButton;
-    panel::keyWell (canvas, {link.x + 4.0f, link.y + 3.0f, link.w - 8.0f, link.h - 6.0f}, 6.0f);
+    panel::keyWell (canvas, { link.x + 4.0f, link.y + 3.0f, link.w - 8.0f, link.h - 6.0f }, 6.0f);
 }
 
 //==============================================================================
 void drawTapeSection (Canvas& canvas)
 {
-    panel::groupOutline (canvas, {1244.0f, 80.0f, 250.0f, 362.0f}, "TAPE");
+    panel::groupOutline (canvas, { 1244.0f, 80.0f, 250.0f, 362.0f }, "TAPE");
 
-    for (const auto& [box, title] : {std::pair{M::tapeFormulaSlider, juce::String ("FORMULA")},
-                                     std::pair{M::tapeSpeedSlider, juce::String ("SPEED  IPS")}})
+    for (const auto& [box, title] : { std::pair { M::tapeFormulaSlider, juce::String ("FORMULA") },
+                                      std::pair { M::tapeSpeedSlider, juce::String ("SPEED  IPS") } })
     {
-        panel::caption (canvas, title, {box.x, box.y - 28.0f, box.w, 22.0f}, panel::captionSize);
-        panel::keyWell (canvas, {box.x + 3.0f, box.y + 3.0f, box.w - 6.0f, box.h - 6.0f});
+        panel::caption (canvas, title, { box.x, box.y - 28.0f, box.w, 22.0f }, panel::captionSize);
+        panel::keyWell (canvas, { box.x + 3.0f, box.y + 3.0f, box.w - 6.0f, box.h - 6.0f });
     }
 
     // Hiss: a trimmer with its lamp above and its name beside it.
@@ -229,9 +218,9 @@ void drawTapeSection (Canvas& canvas)
         juce::Rectangle<float> (screw.x - 24, screw.y - 24, 48, 48).getSmallestIntegerContainer(),
         [=] (float x, float y) { return sdf::circle (x, y, screw.x, screw.y, knobs::screwRadius + 4.0f); },
         rgb (0x000000, 0.6f));
-    panel::caption (canvas, "HISS", {screw.x + 26.0f, screw.y - 11.0f, 70.0f, 22.0f}, panel::captionSize,
+    panel::caption (canvas, "HISS", { screw.x + 26.0f, screw.y - 11.0f, 70.0f, 22.0f }, panel::captionSize,
                     juce::Justification::centredLeft);
-    panel::caption (canvas, "OFF", {screw.x - 86.0f, screw.y - 9.0f, 58.0f, 18.0f}, panel::smallSize,
+    panel::caption (canvas, "OFF", { screw.x - 86.0f, screw.y - 9.0f, 58.0f, 18.0f }, panel::smallSize,
                     juce::Justification::centredRight);
 }
 
@@ -241,15 +230,15 @@ juce::Image drawBackground (const Entry&)
 
     // The deck's expand key sits in a slot at the top edge.
     const auto slot = M::fxExpandButton;
-    panel::keyWell (canvas, {slot.x - 3.0f, slot.y - 2.0f, slot.w + 6.0f, slot.h + 4.0f}, 6.0f);
+    panel::keyWell (canvas, { slot.x - 3.0f, slot.y - 2.0f, slot.w + 6.0f, slot.h + 4.0f }, 6.0f);
 
     drawMeterBridge (canvas);
     drawTone (canvas);
     drawGainKnobs (canvas);
     drawTapeSection (canvas);
 
-    for (auto x : {62.0f, (float) panelWidth - 62.0f})
-        for (auto y : {24.0f, (float) panelHeight - 24.0f})
+    for (auto x : { 62.0f, (float) panelWidth - 62.0f })
+        for (auto y : { 24.0f, (float) panelHeight - 24.0f })
             materials::screw (canvas, x, y, 5.0f, x * 0.01f + y * 0.003f, true);
 
     return canvas.toImage (false);
@@ -262,7 +251,7 @@ juce::Image drawHissLamp (const Entry& entry)
     const auto w = (float) entry.width, h = (float) entry.height;
     const auto lens = [=] (float x, float y)
     { return sdf::roundedBox (x, y, w * 0.5f, h * 0.5f, w * 0.5f - 1.0f, h * 0.5f - 1.0f, 5.0f); };
-    canvas.fill ({0, 0, entry.width, entry.height}, lens,
+    canvas.fill ({ 0, 0, entry.width, entry.height }, lens,
                  [=] (float x, float y)
                  {
                      const auto u = (x - w * 0.5f) / (w * 0.5f), v = (y - h * 0.5f) / (h * 0.5f);

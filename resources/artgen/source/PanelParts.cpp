@@ -9,14 +9,14 @@ Canvas makePlate (int width, int height, std::uint32_t seed, bool withCheeks)
 {
     Canvas canvas (width, height, rgb (0x000000));
     const auto cheek = withCheeks ? (int) cheekWidth : 0;
-    materials::fillFaceplate (canvas, {cheek, 0, width - 2 * cheek, height}, seed);
-    materials::bevel (canvas, {(float) cheek, 0.0f, (float) (width - 2 * cheek), (float) height}, 0.16f,
+    materials::fillFaceplate (canvas, { cheek, 0, width - 2 * cheek, height }, seed);
+    materials::bevel (canvas, { (float) cheek, 0.0f, (float) (width - 2 * cheek), (float) height }, 0.16f,
                       0.6f);
 
     if (withCheeks)
     {
-        materials::fillWalnutCheek (canvas, {0, 0, cheek, height}, seed + 71u);
-        materials::fillWalnutCheek (canvas, {width - cheek, 0, cheek, height}, seed + 72u);
+        materials::fillWalnutCheek (canvas, { 0, 0, cheek, height }, seed + 71u);
+        materials::fillWalnutCheek (canvas, { width - cheek, 0, cheek, height }, seed + 72u);
 
         for (int i = 0; i < 6; ++i)
         {
@@ -72,7 +72,7 @@ void knobScale (Canvas& canvas, float cx, float cy, float innerRadius, float out
     {
         const auto angle = angleForPosition (label.position);
         const auto x = cx + std::sin (angle) * labelRadius, y = cy - std::cos (angle) * labelRadius;
-        text::engrave (canvas, label.text, font, {x - 30.0f, y - labelSize * 0.6f, 60.0f, labelSize * 1.2f},
+        text::engrave (canvas, label.text, font, { x - 30.0f, y - labelSize * 0.6f, 60.0f, labelSize * 1.2f },
                        juce::Justification::centred);
     }
 }
@@ -104,7 +104,7 @@ void groupOutline (Canvas& canvas, juce::Rectangle<float> box, const juce::Strin
 
     if (title.isNotEmpty())
         text::engrave (canvas, title, font,
-                       {cx - titleWidth * 0.5f, box.getY() - size * 0.62f, titleWidth, size * 1.2f},
+                       { cx - titleWidth * 0.5f, box.getY() - size * 0.62f, titleWidth, size * 1.2f },
                        juce::Justification::centred);
 }
 
@@ -130,11 +130,25 @@ void keyWell (Canvas& canvas, juce::Rectangle<float> box, float corner)
 
 void cornerScrews (Canvas& canvas, juce::Rectangle<float> box, float radius)
 {
-    const float angles[] = {0.3f, 1.2f, 0.8f, 2.0f};
+    const float angles[] = { 0.3f, 1.2f, 0.8f, 2.0f };
     int i = 0;
 
-    for (auto y : {box.getY(), box.getBottom()})
-        for (auto x : {box.getX(), box.getRight()})
+    for (auto y : { box.getY(), box.getBottom() })
+        for (auto x : { box.getX(), box.getRight() })
             materials::screw (canvas, x, y, radius, angles[i++], true);
+}
+void switchPlate (Canvas& canvas, juce::Point<float> pivot)
+{
+    const auto plate = [=] (float x, float y)
+    { return sdf::roundedBox (x, y, pivot.x, pivot.y, 15.0f, 21.0f, 3.0f); };
+    const auto bounds = juce::Rectangle<int> ((int) pivot.x - 20, (int) pivot.y - 26, 40, 52);
+    materials::castShadow (canvas, bounds, plate, 0.0f, 2.0f, 2.0f, 0.6f);
+    canvas.fill (bounds, plate,
+                 [=] (float x, float y)
+                 {
+                     const auto c =
+                         rgb (0x9fa3a8).mixedWith (rgb (0xd4d7da), clamp01 (0.5f - (y - pivot.y) / 40.0f));
+                     return -plate (x, y) < 1.5f ? c.scaled (0.75f) : c;
+                 });
 }
 } // namespace art::panel

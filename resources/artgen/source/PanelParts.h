@@ -51,4 +51,7 @@ void keyWell (Canvas& canvas, juce::Rectangle<float> box, float corner = 7.0f);
 
 /** Four screws at the inside corners of a rectangle. */
 void cornerScrews (Canvas& canvas, juce::Rectangle<float> box, float radius = 5.0f);
+
+/** The small brushed plate behind a two-way lever switch, centred on the lever's pivot. */
+void switchPlate (Canvas& canvas, juce::Point<float> pivot);
 } // namespace art::panel
