@@ -236,7 +236,7 @@ void PluginProcessor::applyLoFiRange (float x)
 // waits for the message thread's next service tick.
 void PluginProcessor::writeHissDimToPresets()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         setAllPresetsProperty ((double) hissDimGlobal.load(), StateKeys::hissDim, StateKeys::extraType, 0);
     else
         hissDimWritePending.store (true);

@@ -333,6 +333,7 @@ private:
     // The thread of the last processed block; cleared while the host prepares.
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
     bool isAudioThread() const;
+    bool isMessageThread() const;
     void markAudioThread();
 
     // Guards the state tree against the host's state calls and the editor's extra-key writes,

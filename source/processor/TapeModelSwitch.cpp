@@ -61,7 +61,7 @@ void PluginProcessor::switchTapeModel()
 void PluginProcessor::startModelCrossfade()
 {
     // Starting a timer locks and may allocate: off the message thread the service tick starts it.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         crossfadeRequested.store (true);
         return;
@@ -168,4 +168,11 @@ void PluginProcessor::updateLatency()
 bool PluginProcessor::isAudioThread() const
 {
     return audioThread.load (std::memory_order_relaxed) == juce::Thread::getCurrentThreadId();
+}
+
+// The framework's own check locks a mutex, which the audio thread must not; that thread is
+// recognised without one.
+bool PluginProcessor::isMessageThread() const
+{
+    return ! isAudioThread() && juce::MessageManager::existsAndIsCurrentThread();
 }
