@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParameterIds.h"
+#include "StateBytes.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = StateBytes::toXml (data, (size_t) sizeInBytes);
 
     if (xml == nullptr || ! isStateRoot (*xml))
         return;

@@ -3,10 +3,10 @@
 #include "AtomicFileWriter.h"
 #include "ParameterIds.h"
 #include "PluginProcessor.h"
+#include "StateBytes.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 
 namespace
@@ -50,11 +50,7 @@ bool isStateRoot (const juce::XmlElement& xml)
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
     const auto data = loadPresetFileData (file);
-
-    if (data.isEmpty() || data.getSize() > (size_t) INT_MAX)
-        return {};
-
-    return juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    return StateBytes::toXml (data.getData(), data.getSize());
 }
 
 // The Default preset of a list; the exact spelling wins over other cases of the same name.
@@ -64,7 +60,7 @@ int indexOfDefaultPreset (const juce::Array<juce::File>& files)
 
     for (int i = 0; i < files.size(); ++i)
     {
-        if (!isDefaultPresetFile (files[i]))
+        if (! isDefaultPresetFile (files[i]))
             continue;
 
         if (files[i].getFileName() == defaultPresetFileName())
@@ -181,13 +177,13 @@ bool writeKeyWhereTypeIsKept (juce::XmlElement& root, const juce::String& type, 
         found = found || carriesKey (*element, type, key);
     }
 
-    if (!typeIsKept)
+    if (! typeIsKept)
         return false;
 
-    if (!found)
+    if (! found)
         appendKeyElement (root, type, key, initialText);
 
-    return writeKeyInto (root, type, key, text) || !found;
+    return writeKeyInto (root, type, key, text) || ! found;
 }
 
 //==================================================================================================
@@ -208,10 +204,10 @@ Rewrite rewritePresetFile (const juce::File& file, const Edit& edit)
 
     const auto xml = readPresetXml (file);
 
-    if (xml == nullptr || !isStateRoot (*xml))
+    if (xml == nullptr || ! isStateRoot (*xml))
         return Rewrite::skipped;
 
-    if (!edit (*xml))
+    if (! edit (*xml))
         return Rewrite::unchanged;
 
     juce::MemoryBlock bytes;
@@ -238,7 +234,7 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder)
 {
     juce::Array<juce::File> presets;
 
-    if (!folder.isDirectory())
+    if (! folder.isDirectory())
         return presets;
 
     const auto now = juce::Time::getCurrentTime();
@@ -247,7 +243,7 @@ juce::Array<juce::File> listPresetFiles (const juce::File& folder)
     {
         const auto& file = entry.getFile();
 
-        if (!hasPresetExtension (file))
+        if (! hasPresetExtension (file))
             continue;
 
         if (file.getFileName().startsWithChar ('.'))
@@ -290,8 +286,8 @@ juce::Array<juce::File> ensureDefaultPreset (PluginProcessor& processor, juce::A
         // Another instance may have written it since the folder was listed: its content stays.
         const auto writtenMeanwhile = file.getSize() > 0;
 
-        if (!writtenMeanwhile && (file.getParentDirectory().createDirectory().failed() ||
-                                  !AtomicFileWriter::replaceWithData (file, state)))
+        if (! writtenMeanwhile && (file.getParentDirectory().createDirectory().failed() ||
+                                   ! AtomicFileWriter::replaceWithData (file, state)))
             return files;
     }
 
@@ -402,7 +398,7 @@ juce::var PluginProcessor::getDefaultPresetProperty (const juce::String& key, co
 
     const auto xml = readPresetXml (files.getFirst());
 
-    if (xml == nullptr || !isStateRoot (*xml))
+    if (xml == nullptr || ! isStateRoot (*xml))
         return missing;
 
     for (auto* element : xml->getChildIterator())

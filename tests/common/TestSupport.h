@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace k530test
 {
@@ -34,5 +40,45 @@ public:
 private:
     juce::File folder;
     juce::String previous;
+};
+
+// Ends the test program when the code in its scope has not returned in time. A call that never
+// returns would otherwise show only as the test runner's timeout, minutes later.
+class ScopedWatchdog
+{
+public:
+    explicit ScopedWatchdog (std::string what, std::chrono::seconds limit = std::chrono::seconds (30))
+        : thread ([this, what, limit] { watch (what, limit); })
+    {
+    }
+
+    ~ScopedWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+        returned.notify_one();
+        thread.join();
+    }
+
+private:
+    void watch (const std::string& what, std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+
+        if (returned.wait_for (lock, limit, [this] { return finished; }))
+            return;
+
+        std::fprintf (stderr, "\nStill running after %d s, so it hangs: %s\n", (int) limit.count(),
+                      what.c_str());
+        std::fflush (stderr);
+        std::_Exit (EXIT_FAILURE);
+    }
+
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool finished = false;
+    std::thread thread;
 };
 } // namespace k530test

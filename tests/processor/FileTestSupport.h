@@ -33,7 +33,7 @@ public:
     bool isActive() const { return active; }
 
 private:
-    rlimit previous{};
+    rlimit previous {};
     void (*previousHandler) (int) = nullptr;
     bool active = false;
 };
@@ -57,7 +57,8 @@ inline juce::MemoryBlock bytesOf (const juce::File& file)
 // The bytes as text, for comparing: comparing two empty MemoryBlocks hands memcmp a null pointer.
 inline std::string bytesAsString (const juce::MemoryBlock& data)
 {
-    return data.isEmpty() ? std::string() : std::string (static_cast<const char*> (data.getData()), data.getSize());
+    return data.isEmpty() ? std::string()
+                          : std::string (static_cast<const char*> (data.getData()), data.getSize());
 }
 
 // The names of every file in a folder, hidden ones included, sorted.
@@ -68,6 +69,31 @@ inline juce::StringArray fileNamesIn (const juce::File& folder)
         names.add (entry.getFile().getFileName());
     names.sort (false);
     return names;
+}
+
+// A file of tests/data.
+inline juce::MemoryBlock fixtureBytes (const char* name)
+{
+    juce::MemoryBlock data;
+    juce::File (K530_TEST_DATA_DIR).getChildFile (name).loadFileAsData (data);
+    return data;
+}
+
+// A saved state cut short after about 1 KB, in the middle of an element, and followed by 25 stray
+// bytes that are not UTF-8, as a partial copy leaves it; its declared length is still that of the
+// whole state.
+inline juce::MemoryBlock cutShortState()
+{
+    return fixtureBytes ("cut-short-state.bin");
+}
+
+// The same bytes with their declared length (bytes 4 to 7) replaced.
+inline juce::MemoryBlock withDeclaredLength (juce::MemoryBlock bytes, juce::uint32 length)
+{
+    if (bytes.getSize() >= 8)
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = (char) ((length >> (8 * i)) & 0xff);
+    return bytes;
 }
 
 // A saved state in the framework's binary XML form, from its XML text.

@@ -1,3 +1,4 @@
+#include "processor/FileTestSupport.h"
 #include "processor/ProcessorTestSupport.h"
 
 using namespace k530test;
@@ -28,6 +29,21 @@ juce::MemoryBlock binaryOf (const juce::String& xmlText)
 void restore (PluginProcessor& processor, const juce::MemoryBlock& state)
 {
     processor.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+// The framework's binary layout around a text: "VC2!", the declared length (little-endian), the
+// text's bytes, then whatever follows.
+juce::MemoryBlock laidOut (const std::string& text, juce::uint32 declaredLength, const std::string& after)
+{
+    juce::MemoryBlock bytes ("VC2!", 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto byte = (char) ((declaredLength >> (8 * i)) & 0xff);
+        bytes.append (&byte, 1);
+    }
+    bytes.append (text.data(), text.size());
+    bytes.append (after.data(), after.size());
+    return bytes;
 }
 
 int countChildren (const juce::XmlElement& xml, const char* tag)
@@ -153,6 +169,106 @@ TEST_F (HostStateTest, BytesThatAreNotOurStateChangeNothing)
     processor->setStateInformation (nullptr, 100);
     restore (*processor, hugeLength);
     EXPECT_FLOAT_EQ (processor->outputGainDb.load(), -3.0f);
+}
+
+// Such bytes made the framework's XML reader loop for ever, whatever their declared length.
+TEST_F (HostStateTest, AStateCutShortAndFollowedByStrayBytesChangesNothing)
+{
+    setParameter (ParamIDs::output, -3.0f);
+    processor->setExtraProperty (2, StateKeys::link, StateKeys::extraType);
+    const auto before = stateOf (*processor);
+
+    const auto cutShort = cutShortState();
+    ASSERT_EQ (cutShort.getSize(), 1061u);
+    auto terminated = cutShort;
+    terminated.append ("", 1);
+
+    const juce::MemoryBlock cases[] = {
+        cutShort,
+        withDeclaredLength (cutShort, 1061 - 8),
+        withDeclaredLength (terminated, 1062 - 9),
+    };
+
+    for (const auto& bytes : cases)
+    {
+        const ScopedWatchdog watchdog ("restoring a state cut short");
+        restore (*processor, bytes);
+        EXPECT_EQ (stateOf (*processor), before)
+            << "declared length "
+            << juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
+    }
+}
+
+TEST_F (HostStateTest, OnlyWellFormedUtf8WithinTheDeclaredLengthIsRead)
+{
+    setParameter (ParamIDs::output, -3.0f);
+
+    // A state that sets Output to 5 dB, with the bytes under test in a key's value.
+    const auto text = [] (const std::string& value)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <K530><PARAM id=\"cv_k530_output_sldr\" "
+               "value=\"5.0\"/><EXTRA id=\"cv_k530_test\" value=\"" +
+               value + "\"/></K530>";
+    };
+    const auto whole = [&text] (const std::string& value)
+    { return laidOut (text (value), (juce::uint32) text (value).size(), std::string (1, '\0')); };
+
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        bool read;
+    } cases[] = {
+        { "ASCII", whole ("abc"), true },
+        { "two bytes", whole ("\xc3\xa4"), true },
+        { "three bytes", whole ("\xe2\x9c\x93"), true },
+        { "four bytes", whole ("\xf0\x9d\x84\x9e"), true },
+        { "U+D7FF", whole ("\xed\x9f\xbf"), true },
+        { "U+10FFFF", whole ("\xf4\x8f\xbf\xbf"), true },
+        { "overlong two bytes", whole ("\xc0\xaf"), false },
+        { "overlong three bytes", whole ("\xe0\x80\xaf"), false },
+        { "overlong four bytes", whole ("\xf0\x80\x80\xaf"), false },
+        { "surrogate", whole ("\xed\xa0\x80"), false },
+        { "above U+10FFFF", whole ("\xf4\x90\x80\x80"), false },
+        { "lead byte F5", whole ("\xf5\x80\x80\x80"), false },
+        { "lead byte FF", whole ("\xff"), false },
+        { "lone continuation byte", whole ("\x80"), false },
+        { "lead byte without continuation", whole ("\xdf\x66"), false },
+        { "three-byte sequence cut short", whole ("\xe2\x9c"), false },
+        { "third byte not a continuation",
+          whole ("\xe2\x9c"
+                 "abc"),
+          false },
+        { "fourth byte not a continuation",
+          whole ("\xf0\x9d\x84"
+                 "abc"),
+          false },
+        { "sequence cut by the declared length",
+          laidOut (text ("") + "\xe2\x9c", (juce::uint32) text ("").size() + 2,
+                   "\x93" + std::string (1, '\0')),
+          false },
+        { "declared length 0", laidOut (text (""), 0, std::string (1, '\0')), false },
+        { "declared length past the bytes",
+          laidOut (text (""), (juce::uint32) text ("").size() + 1, std::string()), false },
+        { "no zero byte at the end", laidOut (text (""), (juce::uint32) text ("").size(), std::string()),
+          true },
+        { "bytes after the declared length",
+          laidOut (text (""), (juce::uint32) text ("").size(), std::string (1, '\0') + "\xff\xfe\xdf"),
+          true },
+        { "stray bytes after a zero byte within the declared length",
+          laidOut (text ("") + std::string (1, '\0') + "\xdf\x66\xff", (juce::uint32) text ("").size() + 4,
+                   std::string (1, '\0')),
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const ScopedWatchdog watchdog (c.name);
+        processor->setStateInformation (c.bytes.getData(), (int) c.bytes.getSize());
+        EXPECT_FLOAT_EQ (processor->outputGainDb.load(), c.read ? 5.0f : -3.0f);
+        setParameter (ParamIDs::output, -3.0f);
+    }
 }
 
 TEST_F (HostStateTest, ARootSpelledInLowerCaseIsAccepted)

@@ -245,14 +245,23 @@ TEST_F (PresetsTest, ReadingADefaultPresetKey)
 TEST_F (PresetsTest, ADefaultPresetThatCannotBeReadReadsAsMissing)
 {
     const juce::MemoryBlock junk ("not a saved state at all", 24);
+    const auto cutShort = cutShortState();
     const juce::MemoryBlock cases[] = {
-        junk, stateBytes ("<Other><EXTRA id=\"cv_k530_fxdim_btn\" value=\"2\"/></Other>")
+        junk,
+        stateBytes ("<Other><EXTRA id=\"cv_k530_fxdim_btn\" value=\"2\"/></Other>"),
+        cutShort,
+        withDeclaredLength (cutShort, (juce::uint32) cutShort.getSize() - 8),
     };
 
     for (const auto& bytes : cases)
     {
+        SCOPED_TRACE (juce::String (bytes.getSize()) + " bytes");
         const auto file = preset ("Default", bytes);
-        const auto processor = makeProcessor();
+        std::unique_ptr<PluginProcessor> processor;
+        {
+            const ScopedWatchdog watchdog ("a new instance over a damaged Default preset");
+            processor = makeProcessor();
+        }
 
         EXPECT_EQ (bytesOf (file), bytes);
         EXPECT_EQ ((int) processor->getDefaultPresetProperty (StateKeys::fadeOption, StateKeys::extraType),
@@ -262,6 +271,8 @@ TEST_F (PresetsTest, ADefaultPresetThatCannotBeReadReadsAsMissing)
         EXPECT_EQ (processor->getExtraProperty (StateKeys::presetName, StateKeys::extraType).toString(),
                    StateKeys::missingValue)
             << "nothing was loaded";
+        EXPECT_FLOAT_EQ (processor->inputGainDb.load(), 0.0f);
+        EXPECT_FLOAT_EQ (processor->wowDepth.load(), 10.0f);
     }
 }
 
@@ -343,21 +354,27 @@ TEST_F (PresetsTest, FilesThatAreNotSavedStatesKeepTheirBytes)
     auto truncated = presetState (param (ParamIDs::input, "1.0") + extra (StateKeys::link, "2"));
     truncated.setSize (truncated.getSize() / 2);
 
+    const auto cutShort = cutShortState();
+
     const juce::File files[] = {
         preset ("Empty", {}),
         preset ("Noise", noise),
         preset ("Truncated", truncated),
         preset ("Foreign", stateBytes ("<Other><EXTRA id=\"cv_k530_link_btn\" value=\"2\"/></Other>")),
+        preset ("Cut short", cutShort),
+        preset ("Cut short and fitted", withDeclaredLength (cutShort, (juce::uint32) cutShort.getSize() - 8)),
     };
     std::vector<std::string> before;
     for (const auto& file : files)
         before.push_back (bytesAsString (bytesOf (file)));
 
+    const ScopedWatchdog watchdog ("listing and editing damaged presets");
     const auto processor = makeProcessor();
     processor->setAllPresetsProperty (2, StateKeys::ioRawIn, StateKeys::extraType, 0);
     writePresetIndices (processor->presetFiles);
+    writePresetNames (processor->presetFiles);
 
-    EXPECT_EQ (processor->presetFiles.size(), 5) << "they are listed";
+    EXPECT_EQ (processor->presetFiles.size(), 7) << "they are listed";
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ (bytesAsString (bytesOf (files[i])), before[i]) << files[i].getFileName();
 }

@@ -1,4 +1,5 @@
 #include "RealtimeTestSupport.h"
+#include "processor/FileTestSupport.h"
 
 #include <atomic>
 #include <thread>
@@ -170,8 +171,11 @@ TEST_F (RobustnessTest, DamagedStatesChangeNothingAndAValidStateStillRestores)
     juce::MemoryBlock withUnknownKeys;
     juce::AudioProcessor::copyXmlToBinary (*xml, withUnknownKeys);
 
-    for (const auto& bytes : damaged)
-        processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
+    {
+        const ScopedWatchdog watchdog ("restoring damaged states");
+        for (const auto& bytes : damaged)
+            processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
+    }
 
     for (auto* parameter : processor->getParameters())
         EXPECT_TRUE (std::isfinite (parameter->getValue()));
@@ -189,6 +193,48 @@ TEST_F (RobustnessTest, DamagedStatesChangeNothingAndAValidStateStillRestores)
     processInBlocks (*processor, audio, 512);
     juce::String where;
     EXPECT_TRUE (isClean (audio, where)) << where;
+}
+
+// What a disk that filled up or a partial copy leaves: a state cut anywhere and followed by stray
+// bytes that start with a broken UTF-8 sequence (a lead byte without its continuation), with the
+// declared length as it was or made to fit the bytes.
+TEST_F (RobustnessTest, StatesCutShortAndFollowedByStrayBytesChangeNothing)
+{
+    setParameter (ParamIDs::input, 5.0f);
+    processor->setExtraProperty (2, StateKeys::link, StateKeys::extraType);
+    const auto valid = stateOf (*processor);
+    const auto textEnd = (int) valid.getSize() - 1;
+
+    juce::Random random (2024);
+    const ScopedWatchdog watchdog ("restoring states cut short", std::chrono::seconds (120));
+
+    for (int i = 0; i < 30000; ++i)
+    {
+        const auto cut = 9 + random.nextInt (textEnd - 9);
+        juce::MemoryBlock bytes (valid.getData(), (size_t) cut);
+
+        const auto lead = (juce::uint8) (0xc2 + random.nextInt (0xf4 - 0xc2 + 1));
+        const auto notContinuation = (juce::uint8) ((random.nextInt (192) + 0xc0) & 0xff);
+        bytes.append (&lead, 1);
+        bytes.append (&notContinuation, 1);
+
+        for (auto stray = random.nextInt (40); stray > 0; --stray)
+        {
+            const auto byte = (juce::uint8) random.nextInt (256);
+            bytes.append (&byte, 1);
+        }
+
+        if (random.nextBool())
+            bytes = withDeclaredLength (bytes, (juce::uint32) bytes.getSize() - 8);
+
+        processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
+
+        if (stateOf (*processor) != valid)
+        {
+            ADD_FAILURE() << "case " << i << ": cut at " << cut << " of " << valid.getSize() << " bytes";
+            break;
+        }
+    }
 }
 
 TEST_F (RobustnessTest, InstancesComeAndGoWhileOthersProcess)
