@@ -274,25 +274,22 @@ juce::Array<juce::File> ensureDefaultPreset (PluginProcessor& processor, juce::A
 
     const auto file = index >= 0 ? files[index] : folder.getChildFile (defaultPresetFileName());
 
+    // Listed even when it cannot be written: a new instance then finds a start preset it cannot
+    // read and keeps its own defaults, rather than loading whichever preset would come first.
+    if (index < 0)
+        files.add (file);
+
     juce::MemoryBlock state;
     processor.getStateInformation (state);
 
     if (state.isEmpty())
         return files;
 
-    {
-        const juce::ScopedLock lock (presetWriteLock());
+    const juce::ScopedLock lock (presetWriteLock());
 
-        // Another instance may have written it since the folder was listed: its content stays.
-        const auto writtenMeanwhile = file.getSize() > 0;
-
-        if (! writtenMeanwhile && (file.getParentDirectory().createDirectory().failed() ||
-                                   ! AtomicFileWriter::replaceWithData (file, state)))
-            return files;
-    }
-
-    if (index < 0)
-        files.add (file);
+    // Another instance may have written it since the folder was listed: its content stays.
+    if (file.getSize() == 0 && file.getParentDirectory().createDirectory().wasOk())
+        AtomicFileWriter::replaceWithData (file, state);
 
     return files;
 }

@@ -21,8 +21,9 @@ juce::File presetRootFolder();
 // one may belong to a write in progress) and are never listed.
 juce::Array<juce::File> listPresetFiles (const juce::File& folder);
 
-// Appends a newly written Default preset holding the processor's current state when the list has
-// none. A Default preset of zero bytes, which no instance could load, is written again the same way.
+// Appends the Default preset when the list has none, and writes it from the processor's current
+// state when it is missing or of zero bytes (which no instance could load). The entry is added
+// even when the file cannot be written, so the Default preset always leads the list.
 juce::Array<juce::File> ensureDefaultPreset (PluginProcessor& processor, juce::Array<juce::File> files);
 
 // Puts the Default preset at index 0.

@@ -2,6 +2,7 @@
 #include "processor/FileTestSupport.h"
 #include "processor/ProcessorTestSupport.h"
 
+#include <functional>
 #include <thread>
 
 using namespace k530test;
@@ -401,7 +402,8 @@ TEST_F (PresetsTest, AFolderThatCannotBeMadeLosesNothingAndSaysSo)
     ASSERT_TRUE (blocker.replaceWithText ("in the way"));
 
     const auto processor = makeProcessor();
-    EXPECT_TRUE (processor->presetFiles.isEmpty());
+    EXPECT_EQ (processor->presetFiles, juce::Array<juce::File> (defaultPreset()))
+        << "the Default preset leads the list even when it cannot be written";
     EXPECT_TRUE (processor->abSnapshotA.isEmpty());
     EXPECT_EQ (blocker.loadFileAsString(), "in the way");
 
@@ -411,6 +413,51 @@ TEST_F (PresetsTest, AFolderThatCannotBeMadeLosesNothingAndSaysSo)
     EXPECT_FALSE (processor->setDefaultPresetProperty (2, StateKeys::fadeOption, StateKeys::extraType));
     EXPECT_EQ ((int) processor->getDefaultPresetProperty (StateKeys::fadeOption, StateKeys::extraType), -1);
     EXPECT_EQ (fileNamesIn (blocker.getParentDirectory()), juce::StringArray ("K530 ZRV Tape"));
+}
+
+// A new instance whose Default preset is missing and cannot be written starts from its own
+// defaults, never from the first of the other presets.
+TEST_F (PresetsTest, ADefaultPresetThatCannotBeWrittenStillLeadsTheList)
+{
+    const auto userPreset =
+        preset ("A", presetState (param (ParamIDs::tapeMode, "1.0") + param (ParamIDs::input, "6.0")));
+
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<PluginProcessor>()> makeInstance;
+    } cases[] = {
+        { "a full disk",
+          [this]
+          {
+              const ScopedFileSizeLimit limit (1024);
+              EXPECT_TRUE (limit.isActive());
+              return makeProcessor();
+          } },
+        { "a folder in its place",
+          [this]
+          {
+              EXPECT_TRUE (defaultPreset().createDirectory().wasOk());
+              auto instance = makeProcessor();
+              EXPECT_TRUE (defaultPreset().deleteRecursively());
+              return instance;
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto processor = c.makeInstance();
+
+        EXPECT_EQ (processor->presetFiles, juce::Array<juce::File> ({ defaultPreset(), userPreset }));
+        EXPECT_FLOAT_EQ (processor->tapeThru.load(), 0.0f);
+        EXPECT_FLOAT_EQ (processor->inputGainDb.load(), 0.0f);
+        EXPECT_EQ (processor->getExtraProperty (StateKeys::presetName, StateKeys::extraType).toString(),
+                   StateKeys::missingValue);
+        EXPECT_TRUE (processor->abSnapshotA.isEmpty());
+        EXPECT_TRUE (processor->abSnapshotB.isEmpty());
+        EXPECT_EQ (fileNamesIn (folder), juce::StringArray ("A" + extension)) << "nothing half-written stays";
+    }
 }
 
 TEST_F (PresetsTest, AFullDiskLosesNothingAndSaysSo)
