@@ -96,6 +96,12 @@ PluginProcessor::~PluginProcessor()
 {
     stopTimer (serviceTimer);
 
+    // A preset write still waiting for the service tick would be lost with this instance (a host
+    // that renders offline and releases it at once); the audio thread never destroys it, so the
+    // write is done here, on whichever thread that is.
+    if (hissDimWritePending.exchange (false))
+        setAllPresetsProperty ((double) hissDimGlobal.load(), StateKeys::hissDim, StateKeys::extraType, 0);
+
     for (const auto& identifier : parameterIDs)
         valueTreeState.removeParameterListener (identifier, this);
 }

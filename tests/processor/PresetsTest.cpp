@@ -57,6 +57,22 @@ juce::String valueIn (const juce::File& file, const juce::String& key)
     return found.getFirst()->getStringAttribute ("value");
 }
 
+// The value text of the one "EXTRA" element that carries a key (the Hiss Dim key is also the
+// identifier of a parameter).
+juce::String extraValueIn (const juce::File& file, const juce::String& key)
+{
+    const auto xml = xmlOfFile (file);
+    if (xml == nullptr)
+        return "(unreadable)";
+
+    juce::StringArray values;
+    for (auto* element : xml->getChildWithTagNameIterator ("EXTRA"))
+        if (element->getStringAttribute ("id") == key)
+            values.add (element->getStringAttribute ("value"));
+
+    return values.size() == 1 ? values[0] : values.isEmpty() ? "(none)" : "(several)";
+}
+
 juce::StringArray namesOf (const juce::Array<juce::File>& files)
 {
     juce::StringArray names;
@@ -489,6 +505,48 @@ TEST_F (PresetsTest, AFullDiskLosesNothingAndSaysSo)
     EXPECT_TRUE (writePresetFile (mine, state)) << "space again";
     EXPECT_EQ (bytesOf (mine), state);
 }
+
+// A host that renders offline on a thread of its own and releases the instance before the
+// message thread had its turn; the instance is released on the message thread or on that thread.
+class HissDimWriteTest : public PresetsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (HissDimWriteTest, AWriteAskedForOnAnotherThreadIsDoneWhenTheInstanceGoes)
+{
+    const auto releasedOnTheRenderThread = GetParam();
+    const auto other = preset ("A", presetState (param (ParamIDs::input, "1.0")));
+    auto processor = makeProcessor();
+    processor->setRateAndBufferSizeDetails (44100.0, 256);
+    processor->prepareToPlay (44100.0, 256);
+    ASSERT_EQ (extraValueIn (defaultPreset(), StateKeys::hissDim), "0.0") << "written by the preparation";
+
+    std::thread render (
+        [&]
+        {
+            auto* hissDim = processor->valueTreeState.getParameter (ParamIDs::hissDim);
+            juce::AudioBuffer<float> block (2, 256);
+            juce::MidiBuffer midi;
+
+            for (int i = 0; i < 8; ++i)
+            {
+                if (i == 3)
+                    hissDim->setValueNotifyingHost (1.0f);
+                block.clear();
+                processor->processBlock (block, midi);
+            }
+
+            if (releasedOnTheRenderThread)
+                processor.reset();
+        });
+    render.join();
+    processor.reset();
+
+    EXPECT_EQ (extraValueIn (defaultPreset(), StateKeys::hissDim), "1.0");
+    EXPECT_EQ (extraValueIn (other, StateKeys::hissDim), "1.0");
+}
+
+INSTANTIATE_TEST_SUITE_P (ReleasingThreads, HissDimWriteTest, ::testing::Bool());
 
 TEST_F (PresetsTest, TwoProcessorsInOneProcessKeepEachOthersEdits)
 {
