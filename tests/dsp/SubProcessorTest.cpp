@@ -527,3 +527,44 @@ TEST (SubProcessor, ProcessAndSetParameterNeverAllocate)
             EXPECT_EQ (counter.getCount(), 0) << numChannels << " channels, block " << blockSize;
         }
 }
+
+TEST (SubProcessor, TheGainMeterHoldsForItsTimeInShortHostBlocks)
+{
+    // Prepared for 4096 samples, run in blocks of 1 ms: the 10 ms hold lasts ten blocks.
+    for (auto numChannels : { 1, 2 })
+    {
+        SubProcessor band;
+        Settings settings;
+        settings.gainDb = 6.0f;
+        settings.ratio = 1.0f;
+        configure (band, settings);
+        band.prepare (specFor (48000.0, 4096, numChannels));
+
+        juce::AudioBuffer<double> block (numChannels, 48), key (numChannels, 48);
+        const auto run = [&]
+        {
+            block.clear();
+            key.clear();
+            band.process (block, key);
+        };
+
+        for (int i = 0; i < 100 && std::abs (band.getEffectiveGainDb (0) - 6.0f) > 1e-4f; ++i)
+            run();
+        ASSERT_NEAR (band.getEffectiveGainDb (0), 6.0f, 1e-4f);
+
+        // This block's meter reading is the new extreme; the band then falls back to 0 dB.
+        band.setParameter (SubProcessor::gainParameter, 0.0f);
+        run();
+        const auto held = band.getGainMeterValue();
+        ASSERT_NEAR (held, 6.0, 1e-4);
+
+        auto heldBlocks = 0;
+        for (; heldBlocks < 100; ++heldBlocks)
+        {
+            run();
+            if (band.getGainMeterValue() != held)
+                break;
+        }
+        EXPECT_EQ (heldBlocks, 10) << numChannels << " channels";
+    }
+}
