@@ -42,7 +42,8 @@ void MCompressor::update()
 {
     threshold = thresholdDb <= -200.0 ? 0.0 : std::pow (10.0, thresholdDb / 20.0);
     thresholdInverse = threshold > 0.0 ? 1.0 / threshold : 0.0;
-    ratioInverse = 1.0 / ratio;
+    // A ratio at or below 0 has no compression law (0 would make the slope infinite): unity.
+    ratioInverse = ratio > 0.0 ? 1.0 / ratio : 1.0;
     ballistics.setAttackTime (attackMs);
     ballistics.setReleaseTime (releaseMs);
 }

@@ -56,7 +56,7 @@ public:
     MBallisticsFilter ballistics { 100.0f, MBallisticsFilter::peakLevel };
     double sampleRate = 44100.0;
     double thresholdDb = 0.0;
-    double ratio = 1.0;
+    double ratio = 1.0; // at or below 0 (or NaN): no compression
     double attackMs = 1.0, releaseMs = 100.0;
     double kneeDb = 0.0;
     double maxReductionDb = 50.0;

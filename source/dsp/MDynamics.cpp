@@ -25,7 +25,8 @@ double MDynamics::bandGain (double x)
     const auto level = detector.processSample (x);
     const auto levelDb = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
 
-    const auto e = (float) (1.0 / ratio - 1.0);
+    // A ratio at or below 0 has no compression law (0 would make the slope infinite): unity.
+    const auto e = ratio > 0.0 ? (float) (1.0 / ratio - 1.0) : 0.0f;
     const auto d = (float) (levelDb - thresholdDb);
     const auto h = (float) (kneeDb * 0.5);
 

@@ -24,7 +24,7 @@ public:
     //==============================================================================================
     MLevelDetector detector;
     double thresholdDb = 0.0;
-    double ratio = 1.0;
+    double ratio = 1.0; // at or below 0 (or NaN): no compression
     double attackMs = 1.0, releaseMs = 100.0;
     double kneeDb = 0.0;
     // Only downward compression (0) exists; the band still writes its direction here.

@@ -10,11 +10,11 @@
 namespace
 {
 constexpr double twoPi = 6.283185307179586;
-constexpr double sampleRates[] = {22050.0, 44100.0, 48000.0, 96000.0, 192000.0};
+constexpr double sampleRates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
 
 juce::dsp::ProcessSpec specFor (double rate)
 {
-    return {rate, 512, 2};
+    return { rate, 512, 2 };
 }
 
 double processed (K_726& unit, double x, int channel = 0)
@@ -59,10 +59,10 @@ TEST_F (DriveStage, DrivesOnlyAboveTheThreshold)
         bool active;
         float drive;
     } cases[] = {
-        {0.0001f, false, 0.0f}, {0.00011f, true, 0.00011f},
-        {0.5f, true, 0.5f},     {1.0f, true, 1.0f},
-        {5.0f, true, 1.0f},     {0.0f, false, 0.0f},
-        {-2.0f, false, 0.0f},   {std::numeric_limits<float>::quiet_NaN(), false, 0.0f},
+        { 0.0001f, false, 0.0f }, { 0.00011f, true, 0.00011f },
+        { 0.5f, true, 0.5f },     { 1.0f, true, 1.0f },
+        { 5.0f, true, 1.0f },     { 0.0f, false, 0.0f },
+        { -2.0f, false, 0.0f },   { std::numeric_limits<float>::quiet_NaN(), false, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -91,12 +91,12 @@ TEST_F (DriveStage, CubicCurveSoftClipsToItsGain)
     {
         double x, expected;
     } cases[] = {
-        {0.0, 0.0},
-        {1.0, cubicCurveGainGlobal},
-        {-1.0, -cubicCurveGainGlobal},
-        {2.0, unit.cubicCurve (1.0, 0)},
-        {-7.0, unit.cubicCurve (-1.0, 0)},
-        {1e30, cubicCurveGainGlobal},
+        { 0.0, 0.0 },
+        { 1.0, cubicCurveGainGlobal },
+        { -1.0, -cubicCurveGainGlobal },
+        { 2.0, unit.cubicCurve (1.0, 0) },
+        { -7.0, unit.cubicCurve (-1.0, 0) },
+        { 1e30, cubicCurveGainGlobal },
     };
     for (const auto& c : cases)
         EXPECT_EQ (unit.cubicCurve (c.x, 0), c.expected) << c.x;
@@ -113,6 +113,55 @@ TEST_F (DriveStage, CubicCurveSoftClipsToItsGain)
         ASSERT_GE (y, previous - 1e-7) << x;
         ASSERT_FLOAT_EQ ((float) y, (float) -unit.cubicCurve (-x, 0)) << x;
         previous = y;
+    }
+}
+
+TEST_F (DriveStage, SineFoldCurveValues)
+{
+    // Three passes of sin, each adding a power of itself and taking 0.1 off, then +4 dB, in
+    // single precision. Channel 2 has no blocker.
+    const struct
+    {
+        double x, expected;
+    } cases[] = {
+        { 0.0, -0.410555035 },   { 0.1, -0.301128656 },     { 0.25, -0.079921782 }, { 0.5, 0.429878205 },
+        { 1.0, 2.74269915 },     { 1.5707963, 2.99707794 }, { 2.0, 2.97417068 },    { 3.0, -0.24627763 },
+        { -0.25, -0.543032289 }, { -0.5, -0.55342406 },     { -1.0, -0.551967084 }, { -2.0, -0.554174125 },
+        { 10.0, -0.55227071 },
+    };
+
+    K_726 unit (context), driven (context);
+    driven.setMode (1);
+    driven.setDrive (1.0f);
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR (unit.sineFoldCurve (c.x, 2), c.expected, 1e-6) << c.x;
+        EXPECT_NEAR (processed (driven, c.x, 2), c.expected, 1e-6) << c.x;
+    }
+}
+
+TEST_F (DriveStage, SineFoldBlockerValues)
+{
+    // Channel 0's blocker starts at the fold's output for silence: unprepared its coefficient is
+    // 1 and the offset stays removed exactly; prepared at 48 kHz it follows at 3 Hz.
+    const double inputs[] = { 0.5, 0.5, -1.0, 0.25, 2.0 };
+    const double unprepared[] = { 0.84043318, 0.84043318, -0.14141205, 0.330633253, 3.38472581 };
+    const double prepared[] = { 0.840103209, 0.839773417, -0.142016083, 0.329899639, 3.38266325 };
+
+    context.setSampleRate (48000.0);
+    K_726 fresh (context), ready (context);
+    for (auto* unit : { &fresh, &ready })
+    {
+        unit->setMode (1);
+        unit->setDrive (1.0f);
+    }
+    // Driven before the preparation, so no ramp stands between the curve and the output.
+    ready.prepare (specFor (48000.0));
+
+    for (size_t i = 0; i < std::size (inputs); ++i)
+    {
+        EXPECT_NEAR (processed (fresh, inputs[i], 0), unprepared[i], 1e-6) << i;
+        EXPECT_NEAR (processed (ready, inputs[i], 1), prepared[i], 1e-6) << i;
     }
 }
 
@@ -206,11 +255,11 @@ TEST_F (DriveStage, SineFoldBlockersStartSettledAndRemoveTheOffset)
     unit.setDrive (1.0f);
     unit.prepare (specFor (48000.0));
 
-    for (int channel : {0, 1})
+    for (int channel : { 0, 1 })
         EXPECT_NEAR (processed (unit, 0.0, channel), 0.0, 1e-6) << channel;
 
     for (int i = 0; i < 100000; ++i)
-        for (int channel : {0, 1, 2})
+        for (int channel : { 0, 1, 2 })
             processed (unit, 0.4, channel);
 
     EXPECT_NEAR (processed (unit, 0.4, 0), 0.0, 1e-6);
@@ -264,7 +313,7 @@ TEST_F (DriveStage, DcCutoffRetunesAPreparedStage)
 TEST_F (DriveStage, UnusableDcCutoffsAreIgnored)
 {
     K_726 unit (context);
-    for (const auto hz : {-5.0f, std::numeric_limits<float>::quiet_NaN(), HUGE_VALF})
+    for (const auto hz : { -5.0f, std::numeric_limits<float>::quiet_NaN(), HUGE_VALF })
     {
         unit.setDcCutoff (hz);
         EXPECT_EQ (driveDcCutoffGlobal.load(), 3.0f) << hz;
@@ -301,7 +350,7 @@ TEST_F (DriveStage, StaysFiniteUnderRandomUse)
                     break;
             }
 
-            const auto scale = std::pow (10.0, random.nextInt ({-310, 301}));
+            const auto scale = std::pow (10.0, random.nextInt ({ -310, 301 }));
             const auto x = (random.nextDouble() * 2.0 - 1.0) * scale;
             const auto out = processed (unit, x, random.nextInt (4));
             ASSERT_TRUE (std::isfinite (out)) << "input " << x << " at " << rate;

@@ -35,7 +35,7 @@ MCompressor compressor (const Setting& s, double rate = 48000.0, int channels = 
     c.attackMs = s.attackMs;
     c.releaseMs = s.releaseMs;
     c.setRandomSeed (1);
-    c.prepare ({rate, 512, (juce::uint32) channels});
+    c.prepare ({ rate, 512, (juce::uint32) channels });
     return c;
 }
 
@@ -82,17 +82,17 @@ TEST (MCompressor, GainTable)
     const auto expand = MCompressor::expand;
 
     const Case cases[] = {
-        {{0, -20.0, 4.0}, -10.0, -7.5}, // 10 dB over at 4:1
-        {{0, -20.0, 4.0}, -30.0, 0.0},  // below the threshold
-        {{0, -20.0, 1.0}, -10.0, 0.0},  // ratio 1
-        {{0, -40.0, 1.0}, 0.0, 0.0},
-        {{expand, -20.0, 2.0}, -30.0, -5.0},   // 10 dB under, expanding 2:1
-        {{expand, -20.0, 2.0}, -10.0, 0.0},    // above the threshold
-        {{0, -20.0, 4.0, 10.0}, -25.0, 0.0},   // the knee's start
-        {{0, -20.0, 4.0, 10.0}, -15.0, -3.75}, // the knee's end meets the ratio
+        { { 0, -20.0, 4.0 }, -10.0, -7.5 }, // 10 dB over at 4:1
+        { { 0, -20.0, 4.0 }, -30.0, 0.0 },  // below the threshold
+        { { 0, -20.0, 1.0 }, -10.0, 0.0 },  // ratio 1
+        { { 0, -40.0, 1.0 }, 0.0, 0.0 },
+        { { expand, -20.0, 2.0 }, -30.0, -5.0 },   // 10 dB under, expanding 2:1
+        { { expand, -20.0, 2.0 }, -10.0, 0.0 },    // above the threshold
+        { { 0, -20.0, 4.0, 10.0 }, -25.0, 0.0 },   // the knee's start
+        { { 0, -20.0, 4.0, 10.0 }, -15.0, -3.75 }, // the knee's end meets the ratio
     };
 
-    for (auto rate : {44100.0, 48000.0, 96000.0, 192000.0})
+    for (auto rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
         for (const auto& c : cases)
         {
             auto comp = compressor (c.setting, rate);
@@ -111,9 +111,10 @@ TEST (MCompressor, TheFloorLimitsTheReduction)
         bool floored;
     };
     // 0 dB into -80 dB at 4:1 asks for 60 dB.
-    for (const auto& c : {Case{50.0, -50.0, true}, Case{6.0, -6.0, true}, Case{70.0, -60.0, false}})
+    for (const auto& c :
+         { Case { 50.0, -50.0, true }, Case { 6.0, -6.0, true }, Case { 70.0, -60.0, false } })
     {
-        auto comp = compressor ({0, -80.0, 4.0, 0.0, c.maxReductionDb});
+        auto comp = compressor ({ 0, -80.0, 4.0, 0.0, c.maxReductionDb });
         bool floored = false;
         EXPECT_NEAR (toDb (settledGain (comp, 0.0, floored)), c.gainDb, 2e-3) << c.maxReductionDb;
         EXPECT_EQ (floored, c.floored) << c.maxReductionDb;
@@ -122,11 +123,11 @@ TEST (MCompressor, TheFloorLimitsTheReduction)
 
 TEST (MCompressor, TheKneeIsContinuous)
 {
-    for (auto mode : {MCompressor::compress, MCompressor::expand})
-        for (auto knee : {0.5, 6.0, 12.0})
+    for (auto mode : { MCompressor::compress, MCompressor::expand })
+        for (auto knee : { 0.5, 6.0, 12.0 })
         {
             // Instant times: each call shows the static law.
-            auto comp = compressor ({mode, -24.0, 3.0, knee, 200.0, 0.0, 0.0});
+            auto comp = compressor ({ mode, -24.0, 3.0, knee, 200.0, 0.0, 0.0 });
             bool floored = false;
             auto previous = toDb (comp.processSample (0, fromDb (-50.0), 1.0, floored));
             for (auto level = -50.0; level <= 0.0; level += 0.01)
@@ -142,7 +143,7 @@ TEST (MCompressor, TheKneeIsContinuous)
 TEST (MCompressor, AKneeSqueezedByItsTopEndFallsBackToTheRatio)
 {
     // Threshold 1 dB with a 2 dB knee: the knee would run from 0 dB to 0 dB.
-    auto comp = compressor ({0, 1.0, 4.0, 2.0, 50.0, 0.0, 0.0});
+    auto comp = compressor ({ 0, 1.0, 4.0, 2.0, 50.0, 0.0, 0.0 });
     bool floored = false;
     const auto g = comp.processSample (0, fromDb (1.5), 1.0, floored);
     EXPECT_NEAR (toDb (g), -0.375, 1e-3);
@@ -150,11 +151,11 @@ TEST (MCompressor, AKneeSqueezedByItsTopEndFallsBackToTheRatio)
 
 TEST (MCompressor, ThresholdsAtOrBelowMinus200DbStayFinite)
 {
-    for (auto thresholdDb : {-199.0, -200.0, -250.0, -1.0e6})
-        for (auto ratio : {1.0, 4.0, 1000.0})
-            for (auto knee : {0.0, 500.0})
+    for (auto thresholdDb : { -199.0, -200.0, -250.0, -1.0e6 })
+        for (auto ratio : { 1.0, 4.0, 1000.0 })
+            for (auto knee : { 0.0, 500.0 })
             {
-                auto comp = compressor ({0, thresholdDb, ratio, knee});
+                auto comp = compressor ({ 0, thresholdDb, ratio, knee });
                 bool floored = false;
 
                 // Silence in the detector: unity, whatever the sample.
@@ -166,10 +167,10 @@ TEST (MCompressor, ThresholdsAtOrBelowMinus200DbStayFinite)
                 EXPECT_GE (g, fromDb (-50.0) - 1e-9);
                 EXPECT_LE (g, 1.0);
 
-                auto block = compressor ({0, thresholdDb, ratio});
+                auto block = compressor ({ 0, thresholdDb, ratio });
                 EXPECT_EQ (settledBlockGain (block, 1.0e-300, 64, 0.01),
                            ratio > 1.0 && thresholdDb <= -200.0 ? 0.0 : 1.0);
-                auto silent = compressor ({0, thresholdDb, ratio});
+                auto silent = compressor ({ 0, thresholdDb, ratio });
                 juce::AudioBuffer<double> zeros (2, 64);
                 zeros.clear();
                 juce::dsp::AudioBlock<double> zeroBlock (zeros);
@@ -181,12 +182,12 @@ TEST (MCompressor, ThresholdsAtOrBelowMinus200DbStayFinite)
 
 TEST (MCompressor, BlockEntryAppliesThePlainLaw)
 {
-    for (auto rate : {44100.0, 96000.0})
-        for (auto blockSize : {1, 7, 64, 512, 4096})
+    for (auto rate : { 44100.0, 96000.0 })
+        for (auto blockSize : { 1, 7, 64, 512, 4096 })
         {
-            auto comp = compressor ({0, -20.0, 4.0}, rate);
+            auto comp = compressor ({ 0, -20.0, 4.0 }, rate);
             EXPECT_NEAR (toDb (settledBlockGain (comp, fromDb (-10.0), blockSize)), -7.5, 2e-3) << blockSize;
-            auto quiet = compressor ({0, -20.0, 4.0}, rate);
+            auto quiet = compressor ({ 0, -20.0, 4.0 }, rate);
             EXPECT_NEAR (settledBlockGain (quiet, fromDb (-30.0), blockSize), 1.0, 1e-12) << blockSize;
         }
 }
@@ -194,9 +195,9 @@ TEST (MCompressor, BlockEntryAppliesThePlainLaw)
 TEST (MCompressor, BlockEntryResultsDoNotDependOnTheBlockSize)
 {
     std::vector<double> reference;
-    for (auto blockSize : {4096, 1, 7, 64, 512})
+    for (auto blockSize : { 4096, 1, 7, 64, 512 })
     {
-        auto comp = compressor ({0, -12.0, 4.0, 0.0, 50.0, 2.0, 50.0});
+        auto comp = compressor ({ 0, -12.0, 4.0, 0.0, 50.0, 2.0, 50.0 });
         juce::AudioBuffer<double> signal (2, 8192);
         for (int i = 0; i < 8192; ++i)
             for (int ch = 0; ch < 2; ++ch)
@@ -220,7 +221,7 @@ TEST (MCompressor, BlockEntryResultsDoNotDependOnTheBlockSize)
 
 TEST (MCompressor, BypassedBlocksAndUnpreparedChannelsPassUnchanged)
 {
-    auto comp = compressor ({0, -40.0, 10.0}, 48000.0, 1);
+    auto comp = compressor ({ 0, -40.0, 10.0 }, 48000.0, 1);
     juce::AudioBuffer<double> buffer (2, 64);
     for (int ch = 0; ch < 2; ++ch)
         juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.9, 64);
@@ -243,7 +244,7 @@ TEST (MCompressor, BypassedBlocksAndUnpreparedChannelsPassUnchanged)
 
 TEST (MCompressor, PrepareAndResetClearTheEnvelopes)
 {
-    auto comp = compressor ({0, -20.0, 4.0});
+    auto comp = compressor ({ 0, -20.0, 4.0 });
     settledGain (comp, 0.0);
     ASSERT_GT (comp.getEnvelope (0), 0.5);
 
@@ -251,7 +252,7 @@ TEST (MCompressor, PrepareAndResetClearTheEnvelopes)
     EXPECT_EQ (comp.getEnvelope (0), 0.0);
 
     settledGain (comp, 0.0);
-    comp.prepare ({96000.0, 64, 2});
+    comp.prepare ({ 96000.0, 64, 2 });
     EXPECT_EQ (comp.getEnvelope (0), 0.0);
 }
 
@@ -264,14 +265,14 @@ void crossLevels (MCompressor& c, double lowDb, double highDb, int cycles)
 {
     bool floored = false;
     for (int k = 0; k < cycles; ++k)
-        for (auto db : {highDb, lowDb})
+        for (auto db : { highDb, lowDb })
             for (int i = 0; i < 8000; ++i)
                 c.processSample (0, fromDb (db), 0.1, floored);
 }
 
 MCompressor retiming (juce::int64 seed)
 {
-    auto c = compressor ({0, -20.0, 2.0, 0.0, 50.0, 5.0, 100.0});
+    auto c = compressor ({ 0, -20.0, 2.0, 0.0, 50.0, 5.0, 100.0 });
     c.attackRetime = true;
     c.releaseRetime = true;
     c.setRandomSeed (seed);
@@ -354,4 +355,24 @@ TEST (MCompressor, RandomPercentIsAFractionOfItsMaximum)
     }
     EXPECT_GT (highest, 0.099);
     EXPECT_EQ (randomPercent (0.0, random), 0.0);
+}
+
+TEST (MCompressor, ARatioAtOrBelowZeroLeavesTheGainAtUnity)
+{
+    for (const auto ratio : { 0.0, -0.0, -1.0, -1.0e-300, std::nan ("") })
+        for (const auto mode : { MCompressor::compress, MCompressor::expand })
+            for (const auto levelDb : { -40.0, -10.0, 6.0 }) // below and above a -20 dB threshold
+            {
+                auto comp = compressor ({ mode, -20.0, ratio, 0.0, 200.0, 0.0, 0.0 });
+                EXPECT_EQ (settledGain (comp, levelDb), 1.0)
+                    << "ratio " << ratio << ", mode " << mode << ", level " << levelDb;
+                EXPECT_EQ (comp.getLastGain(), 1.0f);
+
+                auto knee = compressor ({ mode, -20.0, ratio, 12.0 });
+                EXPECT_EQ (settledGain (knee, levelDb), 1.0) << "with a knee, ratio " << ratio;
+
+                auto block = compressor ({ mode, -20.0, ratio });
+                EXPECT_EQ (settledBlockGain (block, fromDb (levelDb), 64, 0.01), 1.0)
+                    << "block entry, ratio " << ratio << ", level " << levelDb;
+            }
 }

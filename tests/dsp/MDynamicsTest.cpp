@@ -26,7 +26,7 @@ MDynamics computer (double ratio, double thresholdDb, double kneeDb, double rate
     d.attackMs = 0.0;
     d.releaseMs = 50.0;
     d.update();
-    d.prepare ({rate, 512, 1});
+    d.prepare ({ rate, 512, 1 });
     return d;
 }
 
@@ -48,18 +48,18 @@ TEST (MDynamics, BandGainTable)
     };
 
     const Case cases[] = {
-        {2.0, -20.0, 0.0, -10.0, -5.0},                                   // 10 dB over at 2:1
-        {2.0, -20.0, 0.0, -30.0, 0.0},                                    // below the threshold
-        {2.0, -20.0, 10.0, -20.0, -0.625},                                // the middle of the knee
-        {2.0, -20.0, 10.0, -25.0, 0.0},                                   // the knee's start
-        {2.0, -20.0, 10.0, -15.0, -2.5},                                  // the knee's end meets the ratio
-        {4.0, -30.0, 0.0, -10.0, -15.0},                                  // 20 dB over at 4:1
-        {4.0, -30.0, 6.0, -27.0, -2.25},                                  // the knee's end, 4:1
-        {1.0, -40.0, 0.0, -10.0, 0.0},                                    // ratio 1 never changes the gain
-        {1.0, -40.0, 6.0, -40.0, 0.0},     {1.2, -18.0, 0.9, -6.0, -2.0}, // a band's setting
+        { 2.0, -20.0, 0.0, -10.0, -5.0 },    // 10 dB over at 2:1
+        { 2.0, -20.0, 0.0, -30.0, 0.0 },     // below the threshold
+        { 2.0, -20.0, 10.0, -20.0, -0.625 }, // the middle of the knee
+        { 2.0, -20.0, 10.0, -25.0, 0.0 },    // the knee's start
+        { 2.0, -20.0, 10.0, -15.0, -2.5 },   // the knee's end meets the ratio
+        { 4.0, -30.0, 0.0, -10.0, -15.0 },   // 20 dB over at 4:1
+        { 4.0, -30.0, 6.0, -27.0, -2.25 },   // the knee's end, 4:1
+        { 1.0, -40.0, 0.0, -10.0, 0.0 },     // ratio 1 never changes the gain
+        { 1.0, -40.0, 6.0, -40.0, 0.0 },     { 1.2, -18.0, 0.9, -6.0, -2.0 }, // a band's setting
     };
 
-    for (auto rate : {44100.0, 48000.0, 96000.0, 192000.0})
+    for (auto rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
         for (const auto& c : cases)
         {
             auto d = computer (c.ratio, c.thresholdDb, c.kneeDb, rate);
@@ -73,7 +73,7 @@ TEST (MDynamics, BandGainTable)
 
 TEST (MDynamics, TheKneeIsContinuous)
 {
-    for (auto knee : {1.0, 6.0, 12.0})
+    for (auto knee : { 1.0, 6.0, 12.0 })
     {
         auto d = computer (3.0, -24.0, knee);
         auto previous = toDb (settledGain (d, -40.0));
@@ -117,6 +117,19 @@ TEST (MDynamics, PrepareClearsTheDetector)
     d.update();
     ASSERT_LT (settledGain (d, 0.0), 0.5);
 
-    d.prepare ({96000.0, 512, 1});
+    d.prepare ({ 96000.0, 512, 1 });
     EXPECT_EQ (d.bandGain (0.0), 1.0);
+}
+
+TEST (MDynamics, ARatioAtOrBelowZeroLeavesTheGainAtUnity)
+{
+    for (const auto ratio : { 0.0, -0.0, -1.0, -1.0e-300, std::nan ("") })
+        for (const auto knee : { 0.0, 6.0 })
+            for (const auto levelDb : { -40.0, -20.0, -10.0, 6.0 }) // around a -20 dB threshold
+            {
+                auto d = computer (ratio, -20.0, knee);
+                EXPECT_EQ (settledGain (d, levelDb), 1.0)
+                    << "ratio " << ratio << ", knee " << knee << ", level " << levelDb;
+                EXPECT_EQ (d.getLastGainDb(), 0.0f);
+            }
 }

@@ -1,5 +1,5 @@
-#include "common/AllocationCounter.h"
 #include "FilterMeasurement.h"
+#include "common/AllocationCounter.h"
 
 #include "dsp/StereoFilter.h"
 
@@ -61,19 +61,43 @@ struct ResponseCase
 TEST (StereoFilter, ResponseOfEveryTypeAtEveryRate)
 {
     constexpr auto halfPower = -3.0103, doubled = 6.0206, quadrupled = 12.0412;
-    const std::vector<ResponseCase> cases{
-        {StereoFilter::firstOrderLowPass, 1000, 0.707f, 1, {{0, 0}, {1000, halfPower}, {nyquist, silent}}},
-        {StereoFilter::lowPass, 1000, 0.70710678f, 1, {{0, 0}, {1000, halfPower}, {nyquist, silent}}},
-        {StereoFilter::lowPass, 1000, 2, 1, {{0, 0}, {1000, doubled}}},
-        {StereoFilter::firstOrderHighPass, 1000, 0.707f, 1, {{0, silent}, {1000, halfPower}, {nyquist, 0}}},
-        {StereoFilter::highPass, 1000, 0.70710678f, 1, {{0, silent}, {1000, halfPower}, {nyquist, 0}}},
-        {StereoFilter::peak, 1000, 1, 2, {{0, 0}, {1000, doubled}, {nyquist, 0}}},
-        {StereoFilter::peak, 1000, 3, 0.5f, {{0, 0}, {1000, -doubled}, {nyquist, 0}}},
-        {StereoFilter::bandPass, 1000, 2, 1, {{0, silent}, {1000, 0}, {nyquist, silent}}},
-        {StereoFilter::bandEq, 1000, 1, 2, {{0, 0}, {1000, doubled}}},
-        {StereoFilter::bandEq, 1000, 3, 0.25f, {{0, 0}, {1000, -quadrupled}}},
-        {StereoFilter::lowShelf, 1000, 0.70710678f, 4, {{0, quadrupled}, {1000, doubled}, {nyquist, 0}}},
-        {StereoFilter::highShelf, 1000, 0.70710678f, 4, {{0, 0}, {1000, doubled}, {nyquist, quadrupled}}},
+    const std::vector<ResponseCase> cases {
+        { StereoFilter::firstOrderLowPass,
+          1000,
+          0.707f,
+          1,
+          { { 0, 0 }, { 1000, halfPower }, { nyquist, silent } } },
+        { StereoFilter::lowPass,
+          1000,
+          0.70710678f,
+          1,
+          { { 0, 0 }, { 1000, halfPower }, { nyquist, silent } } },
+        { StereoFilter::lowPass, 1000, 2, 1, { { 0, 0 }, { 1000, doubled } } },
+        { StereoFilter::firstOrderHighPass,
+          1000,
+          0.707f,
+          1,
+          { { 0, silent }, { 1000, halfPower }, { nyquist, 0 } } },
+        { StereoFilter::highPass,
+          1000,
+          0.70710678f,
+          1,
+          { { 0, silent }, { 1000, halfPower }, { nyquist, 0 } } },
+        { StereoFilter::peak, 1000, 1, 2, { { 0, 0 }, { 1000, doubled }, { nyquist, 0 } } },
+        { StereoFilter::peak, 1000, 3, 0.5f, { { 0, 0 }, { 1000, -doubled }, { nyquist, 0 } } },
+        { StereoFilter::bandPass, 1000, 2, 1, { { 0, silent }, { 1000, 0 }, { nyquist, silent } } },
+        { StereoFilter::bandEq, 1000, 1, 2, { { 0, 0 }, { 1000, doubled } } },
+        { StereoFilter::bandEq, 1000, 3, 0.25f, { { 0, 0 }, { 1000, -quadrupled } } },
+        { StereoFilter::lowShelf,
+          1000,
+          0.70710678f,
+          4,
+          { { 0, quadrupled }, { 1000, doubled }, { nyquist, 0 } } },
+        { StereoFilter::highShelf,
+          1000,
+          0.70710678f,
+          4,
+          { { 0, 0 }, { 1000, doubled }, { nyquist, quadrupled } } },
     };
 
     for (const auto rate : testRates)
@@ -98,6 +122,74 @@ TEST (StereoFilter, ResponseOfEveryTypeAtEveryRate)
         }
 }
 
+TEST (StereoFilter, TheQShapesThePeakAndShelfSkirts)
+{
+    // 1 kHz with a gain of 4 (+12.04 dB); the response an octave below and above, in dB, at
+    // 44.1, 48, 96 and 192 kHz. DC, the corner and Nyquist do not depend on Q; these do.
+    struct Case
+    {
+        int type;
+        float q;
+        double atOctaves[4][2];
+    };
+    const Case cases[] = {
+        { StereoFilter::peak,
+          0.5f,
+          { { 7.4833, 7.4518 }, { 7.4850, 7.4584 }, { 7.4916, 7.4850 }, { 7.4932, 7.4916 } } },
+        { StereoFilter::peak,
+          4.0f,
+          { { 0.4258, 0.4207 }, { 0.4261, 0.4218 }, { 0.4272, 0.4261 }, { 0.4274, 0.4272 } } },
+        { StereoFilter::lowShelf,
+          0.70710678f,
+          { { 11.1435, 0.8855 }, { 11.1429, 0.8881 }, { 11.1403, 0.8983 }, { 11.1396, 0.9009 } } },
+        { StereoFilter::lowShelf,
+          2.0f,
+          { { 15.3064, -3.2398 }, { 15.3077, -3.2451 }, { 15.3130, -3.2665 }, { 15.3143, -3.2718 } } },
+        { StereoFilter::highShelf,
+          0.70710678f,
+          { { 0.8977, 11.1557 }, { 0.8983, 11.1531 }, { 0.9009, 11.1429 }, { 0.9016, 11.1403 } } },
+        { StereoFilter::highShelf,
+          2.0f,
+          { { -3.2652, 15.2810 }, { -3.2665, 15.2863 }, { -3.2718, 15.3077 }, { -3.2731, 15.3130 } } },
+    };
+
+    for (size_t r = 0; r < std::size (testRates); ++r)
+    {
+        const auto rate = testRates[r];
+
+        for (const auto& c : cases)
+        {
+            StereoFilter filter (c.type);
+            filter.prepare (specFor (rate));
+            filter.setFrequency (1000, -1);
+            filter.setQ (c.q, -1);
+            filter.setGain (4, -1);
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const auto response = settledImpulseResponse (filter, rate, channel);
+                const auto what = "type " + std::to_string (c.type) + ", Q " + std::to_string (c.q) + ", " +
+                                  std::to_string (rate) + " Hz, channel " + std::to_string (channel);
+                EXPECT_NEAR (responseDb (response, 500, rate), c.atOctaves[r][0], 0.005) << what;
+                EXPECT_NEAR (responseDb (response, 2000, rate), c.atOctaves[r][1], 0.005) << what;
+            }
+        }
+
+        // Each channel has its own Q.
+        StereoFilter filter (StereoFilter::peak);
+        filter.prepare (specFor (rate));
+        filter.setFrequency (1000, -1);
+        filter.setQ (0.5f, 4.0f);
+        filter.setGain (4, -1);
+        EXPECT_NEAR (responseDb (settledImpulseResponse (filter, rate, 0), 500, rate),
+                     cases[0].atOctaves[r][0], 0.005)
+            << rate;
+        EXPECT_NEAR (responseDb (settledImpulseResponse (filter, rate, 1), 500, rate),
+                     cases[1].atOctaves[r][0], 0.005)
+            << rate;
+    }
+}
+
 TEST (StereoFilter, ChannelsAreTunedSeparately)
 {
     for (const auto rate : testRates)
@@ -115,7 +207,7 @@ TEST (StereoFilter, ChannelsAreTunedSeparately)
 TEST (StereoFilter, UnityGainBellsAndShelvesAreTransparent)
 {
     for (const auto type :
-         {StereoFilter::peak, StereoFilter::bandEq, StereoFilter::lowShelf, StereoFilter::highShelf})
+         { StereoFilter::peak, StereoFilter::bandEq, StereoFilter::lowShelf, StereoFilter::highShelf })
         for (const auto rate : testRates)
         {
             StereoFilter filter (type);
@@ -172,7 +264,7 @@ TEST (StereoFilter, ARampTakesTheSameBlocksWhateverTheirLength)
     {
         double rate;
         int blocksToLand;
-    } cases[] = {{44100, 11}, {48000, 12}, {96000, 11}, {192000, 11}};
+    } cases[] = { { 44100, 11 }, { 48000, 12 }, { 96000, 11 }, { 192000, 11 } };
 
     for (const auto& c : cases)
     {
@@ -269,10 +361,27 @@ TEST (StereoFilter, BandEqLimitsItsQAndGain)
     EXPECT_NEAR (measureAtCentre (1, 9).first, 13.9794, 0.01) << "gain is limited to 5";
 }
 
+TEST (StereoFilter, ABandEqAtTheTopOfItsRangeKeepsItsNyquistGain)
+{
+    for (const auto rate : testRates)
+    {
+        // Held at the band filter's highest frequency, Q 1 and gain 5: 13.8736 dB at Nyquist.
+        StereoFilter filter (StereoFilter::bandEq);
+        filter.prepare (specFor (rate));
+        filter.setFrequency ((float) (0.6 * rate), -1);
+        filter.setQ (1, -1);
+        filter.setGain (5, -1);
+
+        for (int channel = 0; channel < 2; ++channel)
+            expectResponse (settledImpulseResponse (filter, rate, channel), rate, nyquist, 13.8736,
+                            "band EQ at the top");
+    }
+}
+
 TEST (StereoFilter, QAndGainAtOrBelowZeroStayFinite)
 {
     for (int type = StereoFilter::firstOrderLowPass; type <= StereoFilter::highShelf; ++type)
-        for (const auto value : {0.0f, -2.0f})
+        for (const auto value : { 0.0f, -2.0f })
         {
             StereoFilter filter (type);
             filter.prepare (specFor (48000));

@@ -246,6 +246,75 @@ TEST (SubProcessor, ALoudToneInTheBandCutsOrBoostsByTheAveragedChange)
         }
 }
 
+TEST (SubProcessor, AttackAndReleaseShapeTheSteadyChange)
+{
+    // A tone of a 64-sample period, full scale on the left and half on the right, into blocks
+    // of whole periods: each block's averaged change is the same, and the band settles on the
+    // set gain plus (direction 1) or minus that change, in dB, at 44.1, 48, 96 and 192 kHz.
+    // A fast attack rides the peaks, a fast release follows the troughs.
+    struct Case
+    {
+        float attackMs, releaseMs, ratio, thresholdDb, kneeDb, gainDb, direction;
+        double expectedDb[4][2];
+    };
+    const Case cases[] = {
+        { 1.0f,
+          100.0f,
+          4.0f,
+          -20.0f,
+          0.0f,
+          0.0f,
+          1.0f,
+          { { -14.8359, -10.3205 },
+            { -14.8358, -10.3204 },
+            { -14.8371, -10.3216 },
+            { -14.8372, -10.3217 } } },
+        { 100.0f,
+          1.0f,
+          4.0f,
+          -20.0f,
+          0.0f,
+          0.0f,
+          1.0f,
+          { { -5.1423, -0.6402 }, { -5.1518, -0.6385 }, { -5.1526, -0.6371 }, { -5.1282, -0.6128 } } },
+        { 5.0f,
+          40.0f,
+          2.5f,
+          -24.0f,
+          6.0f,
+          2.0f,
+          0.0f,
+          { { 15.7878, 12.1754 }, { 15.7880, 12.1756 }, { 15.7887, 12.1763 }, { 15.7863, 12.1739 } } },
+    };
+
+    for (size_t r = 0; r < std::size (testRates); ++r)
+        for (const auto blockSize : { 64, 512 })
+            for (const auto& c : cases)
+            {
+                const auto rate = testRates[r];
+                SubProcessor band;
+                Settings settings;
+                settings.attackMs = c.attackMs;
+                settings.releaseMs = c.releaseMs;
+                settings.ratio = c.ratio;
+                settings.thresholdDb = c.thresholdDb;
+                settings.kneeDb = c.kneeDb;
+                settings.gainDb = c.gainDb;
+                settings.direction = c.direction;
+                configure (band, settings);
+                band.prepare (specFor (rate, blockSize));
+
+                Tone tone { rate / 64.0, rate };
+                tone.amplitudes[1] = 0.5;
+                runTone (band, tone, blockSize);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    EXPECT_NEAR (band.getEffectiveGainDb (ch), c.expectedDb[r][ch], 0.002)
+                        << "attack " << c.attackMs << ", release " << c.releaseMs << " at " << rate
+                        << ", block " << blockSize << ", channel " << ch;
+            }
+}
+
 TEST (SubProcessor, TheSideChainBandDecidesWhatIsDetected)
 {
     struct Case
@@ -526,4 +595,45 @@ TEST (SubProcessor, ProcessAndSetParameterNeverAllocate)
 
             EXPECT_EQ (counter.getCount(), 0) << numChannels << " channels, block " << blockSize;
         }
+}
+
+TEST (SubProcessor, TheGainMeterHoldsForItsTimeInShortHostBlocks)
+{
+    // Prepared for 4096 samples, run in blocks of 1 ms: the 10 ms hold lasts ten blocks.
+    for (auto numChannels : { 1, 2 })
+    {
+        SubProcessor band;
+        Settings settings;
+        settings.gainDb = 6.0f;
+        settings.ratio = 1.0f;
+        configure (band, settings);
+        band.prepare (specFor (48000.0, 4096, numChannels));
+
+        juce::AudioBuffer<double> block (numChannels, 48), key (numChannels, 48);
+        const auto run = [&]
+        {
+            block.clear();
+            key.clear();
+            band.process (block, key);
+        };
+
+        for (int i = 0; i < 100 && std::abs (band.getEffectiveGainDb (0) - 6.0f) > 1e-4f; ++i)
+            run();
+        ASSERT_NEAR (band.getEffectiveGainDb (0), 6.0f, 1e-4f);
+
+        // This block's meter reading is the new extreme; the band then falls back to 0 dB.
+        band.setParameter (SubProcessor::gainParameter, 0.0f);
+        run();
+        const auto held = band.getGainMeterValue();
+        ASSERT_NEAR (held, 6.0, 1e-4);
+
+        auto heldBlocks = 0;
+        for (; heldBlocks < 100; ++heldBlocks)
+        {
+            run();
+            if (band.getGainMeterValue() != held)
+                break;
+        }
+        EXPECT_EQ (heldBlocks, 10) << numChannels << " channels";
+    }
 }

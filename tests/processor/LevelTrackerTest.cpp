@@ -1,6 +1,9 @@
 #include "processor/ProcessorTestSupport.h"
 #include "processor/TapeModelTables.h"
 
+#include <cstdint>
+#include <cstring>
+
 using namespace k530test;
 
 namespace
@@ -80,6 +83,34 @@ TEST (TapeModelTables, TheTranscriptionHoldsItsShape)
     EXPECT_EQ (TapeModel::tables[12][57], -19.1f);
 }
 
+TEST (TapeModelTables, EveryTableMatchesTheDigestOfItsPublishedValues)
+{
+    // FNV-1a (64 bits) over each table's 81 single-precision values, least significant byte
+    // first, computed from the published tables: any one wrong cell changes its table's digest.
+    constexpr unsigned long long digests[TapeModel::numTables] = {
+        0xec7ddb82d5008244ull, 0xb8bb23c23d375497ull, 0xbec3843c7fdf6742ull, 0x70c281e2dceb3407ull,
+        0x13e137b104cf43f3ull, 0xcd4414d8c5dcc1a4ull, 0xe5ee9d29ec045c8aull, 0x3af1eaa24a8b974aull,
+        0xb8258ffa9c6f1af3ull, 0x727537ffee097983ull, 0x0008c5065d4090bcull, 0xf6d3cf4d7ed83632ull,
+        0xbba96ef244a58080ull, 0x60ababac1b467475ull, 0x3b0cba7ad62c7034ull, 0xb1052d8381575384ull,
+    };
+
+    for (int t = 0; t < TapeModel::numTables; ++t)
+    {
+        auto hash = 0xcbf29ce484222325ull;
+        for (int i = 0; i < TapeModel::numEntries; ++i)
+        {
+            std::uint32_t bits = 0;
+            std::memcpy (&bits, &TapeModel::tables[t][i], sizeof (bits));
+            for (int byte = 0; byte < 4; ++byte)
+            {
+                hash ^= (bits >> (8 * byte)) & 0xffu;
+                hash *= 0x100000001b3ull;
+            }
+        }
+        EXPECT_EQ (hash, digests[t]) << "table " << t + 1;
+    }
+}
+
 TEST_F (LevelTrackerTest, TheWindowFollowsTheBlockSize)
 {
     const struct
@@ -115,7 +146,9 @@ TEST_F (LevelTrackerTest, InterpolatesBetweenTheMiddleAnchors)
 
     EXPECT_NEAR (slot (1), 25.305f, 1e-3f);
     EXPECT_EQ (slot (0), untouched) << "equal in both anchors, so not sent";
-    EXPECT_EQ (sentIndices().size(), 19);
+    // The entries in which tables 2 and 3 differ.
+    EXPECT_EQ (sentIndices(),
+               juce::Array<int> ({ 1, 4, 5, 6, 7, 13, 14, 24, 40, 42, 45, 58, 59, 65, 66, 73, 75, 77, 78 }));
 }
 
 TEST_F (LevelTrackerTest, OutsideTheAnchorsATableIsSentWhole)
@@ -123,12 +156,20 @@ TEST_F (LevelTrackerTest, OutsideTheAnchorsATableIsSentWhole)
     prepare (44100.0, 512);
     useModel (0, 1);
 
+    // Below -40.2 dB: table 13, the quietest anchor of 456 at 30 ips.
     settleAt (-45.0f);
     EXPECT_EQ (sentIndices().size(), 81);
-    EXPECT_EQ (slot (75), TapeModel::anchor (TapeModel::groupFor (0, 1), 3)[75]);
+    EXPECT_EQ (slot (1), 24.31f);
+    EXPECT_EQ (slot (2), 0.24f);
+    EXPECT_EQ (slot (65), 6.0f);
+    EXPECT_EQ (slot (75), -6.2f);
 
+    // Above -13.9 dB: table 16, the loudest.
     settleAt (-3.0f);
     EXPECT_EQ (sentIndices().size(), 81);
+    EXPECT_EQ (slot (1), 24.12f);
+    EXPECT_EQ (slot (2), 0.9f);
+    EXPECT_EQ (slot (65), 11.0f);
     EXPECT_EQ (slot (75), 0.0f);
 }
 
@@ -138,11 +179,24 @@ TEST_F (LevelTrackerTest, InterpolatesTheQuietestBandAtFormula456And30Ips)
     useModel (0, 1);
     settleAt (-30.0f);
 
-    const auto* t2 = TapeModel::anchor (TapeModel::groupFor (0, 1), 2);
-    const auto* t3 = TapeModel::anchor (TapeModel::groupFor (0, 1), 3);
-    const auto f = 10.2f / 15.6f;
-    EXPECT_NEAR (slot (1), t3[1] + (t2[1] - t3[1]) * f, 1e-4f);
-    EXPECT_NEAR (slot (75), t3[75] + (t2[75] - t3[75]) * f, 1e-4f);
+    // 10.2 / 15.6 of the way from table 13 (at -40.2 dB) to table 14 (at -24.6 dB), and only
+    // the entries in which the two differ.
+    EXPECT_EQ (sentIndices(), juce::Array<int> ({ 1,  2,  5,  6,  7,  15, 18, 19, 22, 27, 28,
+                                                  31, 32, 33, 44, 55, 57, 58, 65, 75, 76, 77 }));
+    const struct
+    {
+        int index;
+        float expected;
+    } cells[] = {
+        { 1, 24.185770f },   // 24.31 to 24.12
+        { 2, 0.671538f },    // 0.24 to 0.9
+        { 27, 177.009232f }, // 170 to 180.72
+        { 55, 0.065385f },   // 1.78814e-07 to 0.1
+        { 58, 8.680769f },   // 17.9 to 3.8
+        { 75, -4.107692f },  // -6.2 to -3
+    };
+    for (const auto& c : cells)
+        EXPECT_NEAR (slot (c.index), c.expected, 1e-4f) << "index " << c.index;
 }
 
 TEST_F (LevelTrackerTest, TheFirstBlockAfterASwitchSendsTheNewLoudAnchorWhole)
@@ -156,8 +210,11 @@ TEST_F (LevelTrackerTest, TheFirstBlockAfterASwitchSendsTheNewLoudAnchorWhole)
         s.store (untouched);
     processor->updateTapeModelFromLevel (blockAt (-45.0f));
 
+    // Table 12, the loudest anchor of 456 at 15 ips, where table 1 had sent 1.14, 75 and -7.1.
     EXPECT_EQ (sentIndices().size(), 81);
-    EXPECT_EQ (slot (70), TapeModel::anchor (TapeModel::groupFor (0, 0), 0)[70]);
+    EXPECT_EQ (slot (70), 0.35f);
+    EXPECT_EQ (slot (73), 39.0f);
+    EXPECT_EQ (slot (75), 0.0f);
 }
 
 TEST_F (LevelTrackerTest, SilenceAndMonoAreMeasured)

@@ -36,32 +36,26 @@ void PeakHolder::reset()
 }
 
 //==================================================================================================
-void PeakHolder::advanceHold (int blockSize)
+void PeakHolder::endHoldIfElapsed()
 {
-    if (! holdRunning)
-        return;
-
-    samplesSinceExtreme += blockSize;
-
-    if (samplesSinceExtreme >= holdSamples)
+    if (holdRunning && samplesSinceExtreme >= holdSamples)
     {
         releasing = true;
         holdRunning = false;
     }
 }
 
-void PeakHolder::process (double x)
+void PeakHolder::process (double x, int numSamples)
 {
     if (resetPending.exchange (false, std::memory_order_acquire))
         heldValue.setCurrentAndTargetValue (floorValue);
 
-    const auto blockSize = juce::jmax (1, (int) setup.maximumBlockSize);
-
     // The hold runs out at the start of the first block that begins after the hold time.
-    advanceHold (blockSize);
+    endHoldIfElapsed();
 
+    // The release keeps its pace in whole prepared blocks, whatever the host sends.
     if (releasing)
-        heldValue.skip (blockSize);
+        heldValue.skip (juce::jmax (1, (int) setup.maximumBlockSize));
 
     const auto current = heldValue.getCurrentValue();
 
@@ -79,6 +73,10 @@ void PeakHolder::process (double x)
     {
         heldValue.setTargetValue (floorValue);
     }
+
+    // The hold is a time: it counts the samples this block really held.
+    if (holdRunning)
+        samplesSinceExtreme += juce::jmax (0, numSamples);
 
     publish();
 }

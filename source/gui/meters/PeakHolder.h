@@ -9,8 +9,9 @@
 // Keeps the most extreme value of a signed quantity given once per audio block, holds it for
 // the hold time and then lets it fall linearly to 0 over the release time. Never shown.
 //
-// Time is counted in blocks of the prepared maximum size, on the audio thread itself: no timer,
-// no message loop, nothing that locks or allocates. The editor reads the value from any thread.
+// Time is counted on the audio thread itself: no timer, no message loop, nothing that locks or
+// allocates. The hold counts the samples of the blocks given; the release falls by one prepared
+// maximum block per call. The editor reads the value from any thread.
 class PeakHolder : public juce::Component
 {
 public:
@@ -28,14 +29,14 @@ public:
     void reset();
 
     //==============================================================================================
-    // Once per block on the audio thread.
-    void process (double x);
+    // Once per block of `numSamples` samples, on the audio thread.
+    void process (double x, int numSamples);
 
     // The current held value.
     double getValue() const { return published.load (std::memory_order_relaxed); }
 
 private:
-    void advanceHold (int blockSize);
+    void endHoldIfElapsed();
     void publish() { published.store (heldValue.getCurrentValue(), std::memory_order_relaxed); }
     int rampLengthFor (float ms) const;
 
