@@ -54,6 +54,9 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
+    // The host hears of the restored latency before this returns, whichever thread restores.
+    const ScopedControlThread control (*this);
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! isStateRoot (*xml))

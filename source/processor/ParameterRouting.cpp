@@ -236,8 +236,13 @@ void PluginProcessor::applyLoFiRange (float x)
 // waits for the message thread's next service tick.
 void PluginProcessor::writeHissDimToPresets()
 {
-    if (isMessageThread())
-        setAllPresetsProperty ((double) hissDimGlobal.load(), StateKeys::hissDim, StateKeys::extraType, 0);
+    if (mayDoMessageThreadWork())
+        writeHissDimNow();
     else
         hissDimWritePending.store (true);
+}
+
+void PluginProcessor::writeHissDimNow()
+{
+    setAllPresetsProperty ((double) hissDimGlobal.load(), StateKeys::hissDim, StateKeys::extraType, 0);
 }

@@ -310,6 +310,8 @@ private:
     void requestTapeModelSwitch();
     bool tapeModelDiffersFromMirrors() const;
     void runDeferredWork();
+    void startFadeDown();
+    void writeHissDimNow();
 
     void applyWidenerAmount (float value);
     void reapplyInternalParameter (int index);
@@ -332,9 +334,25 @@ private:
     juce::Random randomGenerator;
     // The thread of the last processed block; cleared while the host prepares.
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
+    // JUCE's message thread as last seen: it moves when a wrapper hands it to the host's UI thread.
+    std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
+    // The thread inside the constructor, prepareToPlay or setStateInformation, if any.
+    std::atomic<juce::Thread::ThreadID> controlThread { nullptr };
     bool isAudioThread() const;
-    bool isMessageThread() const;
+    bool mayDoMessageThreadWork() const;
     void markAudioThread();
+
+    // Marks the calling thread as the control thread for as long as it lives; nests.
+    class ScopedControlThread
+    {
+    public:
+        explicit ScopedControlThread (PluginProcessor& owner);
+        ~ScopedControlThread();
+
+    private:
+        PluginProcessor& processor;
+        const juce::Thread::ThreadID previous;
+    };
 
     // Guards the state tree against the host's state calls and the editor's extra-key writes,
     // which may come from different threads. Never taken on the audio thread.
