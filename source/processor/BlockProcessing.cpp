@@ -182,6 +182,7 @@ void PluginProcessor::delayByReportedLatency (juce::AudioBuffer<double>& block)
 
 void PluginProcessor::processDoubleBlock (juce::AudioBuffer<double>& block, juce::MidiBuffer&)
 {
+    applyPendingReapplies();
     dryBuffer.makeCopyOf (block, true);
 
     const auto bypassed = bypass.load (std::memory_order_relaxed) != 0.0f;

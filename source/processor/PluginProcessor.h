@@ -315,6 +315,8 @@ private:
 
     void applyWidenerAmount (float value);
     void reapplyInternalParameter (int index);
+    void requestReapply (int index);
+    void applyPendingReapplies();
     float slowModulatorDepth (float value, float effective, float growth, bool randomScalesAll);
     float randomPercent (double maxPercent);
     void prepareMeters (const juce::dsp::ProcessSpec& setup);
@@ -330,6 +332,9 @@ private:
     std::atomic<bool> changedPresetTimerRunning { false };
     // The widener amount as the tracker last sent it, before "Widener" scales it.
     std::atomic<float> widenerAmountSent { 0.0f };
+    // Internal parameters to apply again with their last value at the next block, one bit each,
+    // so that only the audio thread touches the slow modulator, the engine and their generator.
+    std::atomic<int> pendingReapplies { 0 };
     // This processor's own random numbers (the lo-fi roughness of the slow modulator).
     juce::Random randomGenerator;
     // The thread of the last processed block; cleared while the host prepares.
