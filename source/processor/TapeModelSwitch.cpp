@@ -147,6 +147,8 @@ void PluginProcessor::runDeferredWork()
 
     if (hissDimWritePending.exchange (false))
         writeHissDimNow();
+
+    stkContext.flushWarnings();
 }
 
 //==================================================================================================
