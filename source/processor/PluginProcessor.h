@@ -347,7 +347,7 @@ private:
     bool mayDoMessageThreadWork() const;
     void markAudioThread();
 
-    // Marks the calling thread as the control thread for as long as it lives; nests.
+    // Marks the calling thread as the control thread for as long as it lives; nests on one thread.
     class ScopedControlThread
     {
     public:

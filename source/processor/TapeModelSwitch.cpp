@@ -205,5 +205,8 @@ PluginProcessor::ScopedControlThread::ScopedControlThread (PluginProcessor& owne
 
 PluginProcessor::ScopedControlThread::~ScopedControlThread()
 {
-    processor.controlThread.store (previous);
+    // Should another thread have taken the mark meanwhile, it keeps it; and a mark is never handed
+    // back to a thread that has already left.
+    auto self = juce::Thread::getCurrentThreadId();
+    processor.controlThread.compare_exchange_strong (self, previous == self ? self : nullptr);
 }
