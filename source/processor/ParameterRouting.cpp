@@ -238,8 +238,8 @@ void PluginProcessor::applyLoFiRange (float x)
     highCorner.updateCoefficients();
 }
 
-// Preset files are only ever written on the message thread; from any other thread the write
-// waits for the message thread's next service tick.
+// Preset files are written only by the message thread and by a constructing, preparing or
+// restoring thread; from any other thread the write waits for the next service tick.
 void PluginProcessor::writeHissDimToPresets()
 {
     if (mayDoMessageThreadWork())
