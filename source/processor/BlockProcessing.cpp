@@ -75,6 +75,7 @@ int PluginProcessor::chunkLength() const
 //==================================================================================================
 void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
+    const stk::DSPContext::ScopedProcessing processing (stkContext);
     for (auto& unit : delayUnits)
         unit->skipBlend (buffer.getNumSamples());
 
@@ -96,6 +97,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::Mid
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    const stk::DSPContext::ScopedProcessing processing (stkContext);
     for (auto& unit : delayUnits)
         unit->skipBlend (buffer.getNumSamples());
 
@@ -182,6 +184,7 @@ void PluginProcessor::delayByReportedLatency (juce::AudioBuffer<double>& block)
 
 void PluginProcessor::processDoubleBlock (juce::AudioBuffer<double>& block, juce::MidiBuffer&)
 {
+    applyPendingReapplies();
     dryBuffer.makeCopyOf (block, true);
 
     const auto bypassed = bypass.load (std::memory_order_relaxed) != 0.0f;

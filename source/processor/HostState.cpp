@@ -55,6 +55,9 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
+    // The host hears of the restored latency before this returns, whichever thread restores.
+    const ScopedControlThread control (*this);
+
     const auto xml = StateBytes::toXml (data, (size_t) sizeInBytes);
 
     if (xml == nullptr || ! isStateRoot (*xml))

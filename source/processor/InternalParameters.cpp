@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include <iterator>
+
 namespace
 {
 constexpr int parametersPerBand = 13;
@@ -176,4 +178,36 @@ void PluginProcessor::reapplyInternalParameter (int index)
         applyWidenerAmount (widenerAmountSent.load());
     else
         setInternalParameter (index, internalParams[(size_t) index].load());
+}
+
+namespace
+{
+// The internal parameters a control change applies again, one bit each.
+constexpr int reappliedIndices[] = { 65, 66, 70, 78 };
+
+int reapplyBit (int index)
+{
+    for (int i = 0; i < (int) std::size (reappliedIndices); ++i)
+        if (reappliedIndices[i] == index)
+            return 1 << i;
+    return 0;
+}
+} // namespace
+
+// Any thread may ask; the audio thread, which owns the targets, applies it at its next block.
+void PluginProcessor::requestReapply (int index)
+{
+    pendingReapplies.fetch_or (reapplyBit (index));
+}
+
+void PluginProcessor::applyPendingReapplies()
+{
+    if (pendingReapplies.load (std::memory_order_relaxed) == 0)
+        return;
+
+    const auto pending = pendingReapplies.exchange (0);
+
+    for (const auto index : reappliedIndices)
+        if ((pending & reapplyBit (index)) != 0)
+            reapplyInternalParameter (index);
 }

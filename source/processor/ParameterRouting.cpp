@@ -164,6 +164,12 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float v
     {
         requestTapeModelSwitch();
     }
+    else if (parameterID == id::loFiOn)
+    {
+        // Lo-fi roughens the slow modulator's depths, so they are heard with or without it at once.
+        requestReapply (65);
+        requestReapply (66);
+    }
     else if (parameterID == id::loFiRange)
     {
         applyLoFiRange (enabled (loFiRangeControl) ? v : 0.0f);
@@ -182,7 +188,7 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float v
     }
     else if (parameterID == id::highBiasOn)
     {
-        reapplyInternalParameter (70);
+        requestReapply (70);
     }
     else if (parameterID == id::highBias)
     {
@@ -190,25 +196,25 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float v
         effectiveHighBias.exchange (x);
         biasHighFilters[0].setGain (dbToGain (0.15f * x), -1.0f);
         biasHighFilters[1].setGain (dbToGain (0.15f * x), -1.0f);
-        reapplyInternalParameter (70);
+        requestReapply (70);
     }
     else if (parameterID == id::wow)
     {
         effectiveWow.exchange (enabled (wowControl) ? v : 0.0f);
         fastModulator.wowPercent = effectiveWow.load();
         fastModulator.updateRates();
-        reapplyInternalParameter (65);
+        requestReapply (65);
     }
     else if (parameterID == id::flutter)
     {
         effectiveFlutter.exchange (enabled (flutterControl) ? v : 0.0f);
         fastModulator.flutterPercent = effectiveFlutter.load();
         fastModulator.updateRates();
-        reapplyInternalParameter (66);
+        requestReapply (66);
     }
     else if (parameterID == id::widener)
     {
-        reapplyInternalParameter (78);
+        requestReapply (78);
     }
     else if (parameterID == id::flangeOn)
     {
@@ -232,12 +238,17 @@ void PluginProcessor::applyLoFiRange (float x)
     highCorner.updateCoefficients();
 }
 
-// Preset files are only ever written on the message thread; from any other thread the write
-// waits for the message thread's next service tick.
+// Preset files are written only by the message thread and by a constructing, preparing or
+// restoring thread; from any other thread the write waits for the next service tick.
 void PluginProcessor::writeHissDimToPresets()
 {
-    if (isMessageThread())
-        setAllPresetsProperty ((double) hissDimGlobal.load(), StateKeys::hissDim, StateKeys::extraType, 0);
+    if (mayDoMessageThreadWork())
+        writeHissDimNow();
     else
         hissDimWritePending.store (true);
+}
+
+void PluginProcessor::writeHissDimNow()
+{
+    setAllPresetsProperty ((double) hissDimGlobal.load(), StateKeys::hissDim, StateKeys::extraType, 0);
 }

@@ -40,6 +40,12 @@ PluginProcessor::PluginProcessor()
     , biasLowFilters { StereoFilter (StereoFilter::lowShelf), StereoFilter (StereoFilter::lowShelf) }
     , biasHighFilters { StereoFilter (StereoFilter::highShelf), StereoFilter (StereoFilter::highShelf) }
 {
+    // The constructing thread may tell the host and write files at once; on Linux it need not be
+    // the message thread, which the VST3 wrapper runs on a thread of its own.
+    const ScopedControlThread control (*this);
+    if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
+        messageThread.store (messageManager->getCurrentMessageThread());
+
     for (int i = 0; i < numInternalParameters; ++i)
         internalParams[(size_t) i].store (initialInternalParameters[i]);
     for (auto& enabled : controlEnabled)

@@ -310,9 +310,13 @@ private:
     void requestTapeModelSwitch();
     bool tapeModelDiffersFromMirrors() const;
     void runDeferredWork();
+    void startFadeDown();
+    void writeHissDimNow();
 
     void applyWidenerAmount (float value);
     void reapplyInternalParameter (int index);
+    void requestReapply (int index);
+    void applyPendingReapplies();
     float slowModulatorDepth (float value, float effective, float growth, bool randomScalesAll);
     float randomPercent (double maxPercent);
     void prepareMeters (const juce::dsp::ProcessSpec& setup);
@@ -328,13 +332,32 @@ private:
     std::atomic<bool> changedPresetTimerRunning { false };
     // The widener amount as the tracker last sent it, before "Widener" scales it.
     std::atomic<float> widenerAmountSent { 0.0f };
+    // Internal parameters to apply again with their last value at the next block, one bit each,
+    // so that only the audio thread touches the slow modulator, the engine and their generator.
+    std::atomic<int> pendingReapplies { 0 };
     // This processor's own random numbers (the lo-fi roughness of the slow modulator).
     juce::Random randomGenerator;
     // The thread of the last processed block; cleared while the host prepares.
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
+    // JUCE's message thread as last seen: it moves when a wrapper hands it to the host's UI thread.
+    std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
+    // The thread inside the constructor, prepareToPlay or setStateInformation, if any.
+    std::atomic<juce::Thread::ThreadID> controlThread { nullptr };
     bool isAudioThread() const;
-    bool isMessageThread() const;
+    bool mayDoMessageThreadWork() const;
     void markAudioThread();
+
+    // Marks the calling thread as the control thread for as long as it lives; nests on one thread.
+    class ScopedControlThread
+    {
+    public:
+        explicit ScopedControlThread (PluginProcessor& owner);
+        ~ScopedControlThread();
+
+    private:
+        PluginProcessor& processor;
+        const juce::Thread::ThreadID previous;
+    };
 
     // Guards the state tree against the host's state calls and the editor's extra-key writes,
     // which may come from different threads. Never taken on the audio thread.

@@ -21,8 +21,10 @@ float clampedGain (float gain)
 
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // Preparing never overlaps processing, so whatever thread this is, it is not the audio thread.
+    // Preparing never overlaps processing, so whatever thread this is, it is not the audio thread;
+    // and a host asking for the latency right after preparing must see the new value.
     audioThread.store (nullptr);
+    const ScopedControlThread control (*this);
 
     const auto blockSize =
         maximumExpectedSamplesPerBlock > 0 ? maximumExpectedSamplesPerBlock : fallbackBlockSize;

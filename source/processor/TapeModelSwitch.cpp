@@ -61,12 +61,17 @@ void PluginProcessor::switchTapeModel()
 void PluginProcessor::startModelCrossfade()
 {
     // Starting a timer locks and may allocate: off the message thread the service tick starts it.
-    if (! isMessageThread())
+    if (! mayDoMessageThreadWork())
     {
         crossfadeRequested.store (true);
         return;
     }
 
+    startFadeDown();
+}
+
+void PluginProcessor::startFadeDown()
+{
     stopTimer (fadeUpTimer);
     startTimer (fadeDownTimer, fadeIntervalMs);
 }
@@ -120,6 +125,8 @@ void PluginProcessor::timerCallback (int timerID)
         }
 
         case serviceTimer:
+            // Timers only ever run on the message thread, wherever the wrapper has moved it.
+            messageThread.store (juce::Thread::getCurrentThreadId());
             runDeferredWork();
             break;
 
@@ -128,17 +135,20 @@ void PluginProcessor::timerCallback (int timerID)
     }
 }
 
-// Work asked for on threads that must not do it themselves.
+// Work asked for on threads that must not do it themselves. This is the message thread, even
+// when it also processes (an offline render), so nothing here is handed on again.
 void PluginProcessor::runDeferredWork()
 {
     if (latencyNotifyPending.exchange (false))
         setLatencySamples (reportedLatency.load());
 
     if (crossfadeRequested.exchange (false))
-        startModelCrossfade();
+        startFadeDown();
 
     if (hissDimWritePending.exchange (false))
-        writeHissDimToPresets();
+        writeHissDimNow();
+
+    stkContext.flushWarnings();
 }
 
 //==================================================================================================
@@ -156,13 +166,13 @@ void PluginProcessor::updateLatency()
     if (reportedLatency.exchange (samples) == samples)
         return;
 
-    // Telling the host posts a message, which allocates and locks: from the audio thread the
-    // message thread's service tick passes it on. Any other thread tells the host at once, so
-    // that a host asking right after preparing gets the new value.
-    if (isAudioThread())
-        latencyNotifyPending.store (true);
-    else
+    // Telling the host posts a message, which allocates and locks: only the threads allowed to
+    // tell it at once do (a host asking right after preparing gets the new value); any other
+    // thread leaves it to the service tick.
+    if (mayDoMessageThreadWork())
         setLatencySamples (samples);
+    else
+        latencyNotifyPending.store (true);
 }
 
 bool PluginProcessor::isAudioThread() const
@@ -170,9 +180,33 @@ bool PluginProcessor::isAudioThread() const
     return audioThread.load (std::memory_order_relaxed) == juce::Thread::getCurrentThreadId();
 }
 
-// The framework's own check locks a mutex, which the audio thread must not; that thread is
-// recognised without one.
-bool PluginProcessor::isMessageThread() const
+// Decided without the framework's own check, which locks a mutex. An audio thread is not known
+// before its first block, so only threads known to be safe say yes; a thread that processes
+// never does, even the message thread in an offline render: a host must not be called back from
+// inside its own processing call.
+bool PluginProcessor::mayDoMessageThreadWork() const
 {
-    return ! isAudioThread() && juce::MessageManager::existsAndIsCurrentThread();
+    const auto current = juce::Thread::getCurrentThreadId();
+
+    if (current == controlThread.load (std::memory_order_relaxed))
+        return true;
+
+    if (isAudioThread())
+        return false;
+
+    return current == messageThread.load (std::memory_order_relaxed);
+}
+
+PluginProcessor::ScopedControlThread::ScopedControlThread (PluginProcessor& owner)
+    : processor (owner)
+    , previous (owner.controlThread.exchange (juce::Thread::getCurrentThreadId()))
+{
+}
+
+PluginProcessor::ScopedControlThread::~ScopedControlThread()
+{
+    // Should another thread have taken the mark meanwhile, it keeps it; and a mark is never handed
+    // back to a thread that has already left.
+    auto self = juce::Thread::getCurrentThreadId();
+    processor.controlThread.compare_exchange_strong (self, previous == self ? self : nullptr);
 }

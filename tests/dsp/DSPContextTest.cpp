@@ -33,7 +33,7 @@ public:
 
     void sampleRateChanged (double newRate, double oldRate) override
     {
-        log.push_back ({id, newRate, oldRate});
+        log.push_back ({ id, newRate, oldRate });
     }
 
 private:
@@ -56,14 +56,15 @@ TEST (DSPContext, RateChangesReachRegisteredClientsInOrderOnce)
     context.setSampleRate (48000.0);
     context.setSampleRate (96000.0);
 
-    const std::vector<RateChange> expected{
-        {2, 48000.0, 44100.0}, {1, 48000.0, 44100.0}, {2, 96000.0, 48000.0}, {1, 96000.0, 48000.0}};
+    const std::vector<RateChange> expected {
+        { 2, 48000.0, 44100.0 }, { 1, 48000.0, 44100.0 }, { 2, 96000.0, 48000.0 }, { 1, 96000.0, 48000.0 }
+    };
     EXPECT_EQ (log, expected);
 }
 
 TEST (DSPContext, UnusableOrUnchangedRatesChangeNothing)
 {
-    for (const auto rate : {0.0, -44100.0, 44100.0, std::nan (""), HUGE_VAL})
+    for (const auto rate : { 0.0, -44100.0, 44100.0, std::nan (""), HUGE_VAL })
     {
         stk::DSPContext context;
         std::vector<RateChange> log;
@@ -82,14 +83,14 @@ TEST (DSPContext, RemovingKeepsTheOrderOfTheOthers)
     stk::DSPContext context;
     std::vector<RateChange> log;
     RateProbe a (context, 1, log), b (context, 2, log), c (context, 3, log), never (context, 4, log);
-    for (auto* probe : {&a, &b, &c})
+    for (auto* probe : { &a, &b, &c })
         context.addSampleRateAlert (probe);
 
     context.removeSampleRateAlert (&never);
     context.removeSampleRateAlert (&b);
     context.setSampleRate (22050.0);
 
-    const std::vector<RateChange> expected{{1, 22050.0, 44100.0}, {3, 22050.0, 44100.0}};
+    const std::vector<RateChange> expected { { 1, 22050.0, 44100.0 }, { 3, 22050.0, 44100.0 } };
     EXPECT_EQ (log, expected);
     EXPECT_FALSE (context.hasSampleRateAlert (&b));
 }
@@ -121,9 +122,9 @@ TEST (DSPContext, ReportsPrintOrThrowByType)
         int type;
         bool shown, printed, prints, throws;
     } cases[] = {
-        {0, true, true, true, false},  {1, true, true, true, false},   {1, false, true, false, false},
-        {2, true, true, false, false}, {5, true, true, true, true},    {5, true, false, false, true},
-        {5, false, true, true, true},  {9, false, false, false, true},
+        { 0, true, true, true, false },  { 1, true, true, true, false },   { 1, false, true, false, false },
+        { 2, true, true, false, false }, { 5, true, true, true, true },    { 5, true, false, false, true },
+        { 5, false, true, true, true },  { 9, false, false, false, true },
     };
 
     for (const auto& c : cases)
@@ -174,4 +175,23 @@ TEST (DSPContext, HiddenWarningsAreNotParkedEither)
     std::thread audio ([&context] { context.handleError ("hidden", 1); });
     audio.join();
     EXPECT_FALSE (context.hasPendingWarning());
+}
+
+TEST (DSPContext, WarningsWhileProcessingWaitForTheFlushEvenOnTheOwnersThread)
+{
+    stk::DSPContext context;
+
+    testing::internal::CaptureStderr();
+    {
+        const stk::DSPContext::ScopedProcessing processing (context);
+        context.handleError ("raised while processing", 1);
+    }
+    EXPECT_EQ (testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE (context.hasPendingWarning());
+
+    // Outside processing the owner prints again at once, after what was parked.
+    testing::internal::CaptureStderr();
+    context.handleError ("raised afterwards", 1);
+    EXPECT_EQ (testing::internal::GetCapturedStderr(),
+               "\nraised while processing\n\n\nraised afterwards\n\n");
 }

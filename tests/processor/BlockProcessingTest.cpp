@@ -62,6 +62,25 @@ public:
         return info;
     }
 };
+
+// The block asks the play head, so a warning raised here is one raised while processing.
+class WarningPlayHead : public juce::AudioPlayHead
+{
+public:
+    explicit WarningPlayHead (stk::DSPContext& contextToWarn)
+        : context (contextToWarn)
+    {
+    }
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        context.handleError ("DelayL::setDelay: argument too big", stk::DSPContext::warning);
+        return {};
+    }
+
+private:
+    stk::DSPContext& context;
+};
 } // namespace
 
 template<typename Sample>
@@ -193,4 +212,36 @@ TEST_F (BlockProcessingTest, MonoRunsOnTheOneChannel)
     setParameter (ParamIDs::bypass, 1.0f);
     const auto input = noise<float> (1, 512, 7);
     expectDelayedCopy (run (*processor, input, 128), input, 52);
+}
+
+// An offline render on the thread that built the processor: still nothing is printed from the
+// audio path; the message thread's next service tick prints it.
+TEST_F (BlockProcessingTest, WarningsWhileProcessingArePrintedByTheServiceTick)
+{
+    prepare (48000.0, 64);
+    WarningPlayHead playHead (processor->stkContext);
+    processor->setPlayHead (&playHead);
+    juce::MidiBuffer midi;
+
+    for (const auto doublePrecision : { true, false })
+    {
+        juce::AudioBuffer<double> doubleBlock (2, 64);
+        juce::AudioBuffer<float> floatBlock (2, 64);
+        doubleBlock.clear();
+        floatBlock.clear();
+
+        testing::internal::CaptureStderr();
+        if (doublePrecision)
+            processor->processBlock (doubleBlock, midi);
+        else
+            processor->processBlock (floatBlock, midi);
+        EXPECT_EQ (testing::internal::GetCapturedStderr(), "") << (doublePrecision ? "double" : "float");
+
+        testing::internal::CaptureStderr();
+        processor->timerCallback (PluginProcessor::serviceTimer);
+        EXPECT_EQ (testing::internal::GetCapturedStderr(), "\nDelayL::setDelay: argument too big\n\n")
+            << (doublePrecision ? "double" : "float");
+    }
+
+    processor->setPlayHead (nullptr);
 }

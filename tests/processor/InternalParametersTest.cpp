@@ -1,5 +1,7 @@
 #include "processor/ProcessorTestSupport.h"
 
+#include <functional>
+
 using namespace k530test;
 
 namespace
@@ -70,15 +72,6 @@ TEST_F (InternalParametersTest, TheWidenerAmountIsScaledByTheWidenerSetting)
         processor->setInternalParameter (78, 1.618034f);
         EXPECT_NEAR (processor->internalParams[78].load(), c.expected, 1e-5f) << c.setting;
     }
-}
-
-TEST_F (InternalParametersTest, ChangingTheWidenerRescalesTheLastAmountAtOnce)
-{
-    processor->setInternalParameter (78, 2.618034f);
-    setParameter (ParamIDs::widener, 0.0f);
-    EXPECT_NEAR (processor->internalParams[78].load(), 1.0f, 1e-5f);
-    setParameter (ParamIDs::widener, 2.0f);
-    EXPECT_NEAR (processor->internalParams[78].load(), 2.618034f, 1e-5f);
 }
 
 TEST_F (InternalParametersTest, FilterModeSetsTheBleedLevel)
@@ -163,21 +156,113 @@ TEST_F (InternalParametersTest, TheTapeDriveIsScaledByTheHighBiasAndClamped)
     }
 }
 
-TEST_F (InternalParametersTest, ChangingTheHighBiasReappliesTheTapeDriveAtOnce)
+// The slow modulator, the engine and the generator belong to the audio thread: a control whose
+// effect goes through an internal parameter is applied again there, at the next block.
+class ReapplyTest : public InternalParametersTest
 {
-    processor->setInternalParameter (70, 1.14f);
-    setParameter (ParamIDs::highBias, -10.0f);
-    EXPECT_NEAR (processor->engineBlock.getParameter (35), 0.03605f, 1e-4f);
-    setParameter (ParamIDs::highBiasOn, 0.0f);
-    EXPECT_NEAR (processor->engineBlock.getParameter (35), 0.0114f, 1e-4f);
+protected:
+    // "THRU", so that no level tracker sends values of its own.
+    void prepareWithoutTracker()
+    {
+        processor = std::make_unique<PluginProcessor>();
+        prepare (48000.0, 512);
+        processor->dimmingEnabled.store (0.0f);
+        setParameter (ParamIDs::tapeMode, 1.0f);
+        processOneBlock();
+    }
+
+    void processOneBlock()
+    {
+        juce::AudioBuffer<double> block (2, 512);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (block, midi);
+    }
+
+    float wowDepth() const { return processor->slowModulator.wowPercent; }
+    float flutterDepth() const { return processor->slowModulator.flutterPercent; }
+};
+
+TEST_F (ReapplyTest, ControlChangesReachTheirInternalParametersAtTheNextBlock)
+{
+    const auto wow = [this] { return wowDepth(); };
+    const auto flutter = [this] { return flutterDepth(); };
+    const auto tapeDrive = [this] { return processor->engineBlock.getParameter (35); };
+    const auto widenerAmount = [this] { return processor->internalParams[78].load(); };
+
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> setup;
+        int index;
+        float sent;
+        std::pair<const char*, float> change;
+        std::function<float()> read;
+        float before, after;
+    } cases[] = {
+        { "Wow", {}, 65, 10.0f, { ParamIDs::wow, 100.0f }, wow, 10.0f, 38.0f },
+        { "Wow down", {}, 65, 10.0f, { ParamIDs::wow, 5.0f }, wow, 10.0f, 5.0f },
+        { "Flutter", {}, 66, 3.0f, { ParamIDs::flutter, 100.0f }, flutter, 3.0f, 12.0f },
+        { "Bias HI Range", {}, 70, 1.14f, { ParamIDs::highBias, -10.0f }, tapeDrive, 0.0114f, 0.03605f },
+        { "Bias HI SW",
+          { { ParamIDs::highBias, 10.0f } },
+          70,
+          1.14f,
+          { ParamIDs::highBiasOn, 0.0f },
+          tapeDrive,
+          0.03605f,
+          0.0114f },
+        { "Widener 0", {}, 78, 2.618034f, { ParamIDs::widener, 0.0f }, widenerAmount, 2.618034f, 1.0f },
+        { "Widener 1", {}, 78, 2.618034f, { ParamIDs::widener, 1.0f }, widenerAmount, 2.618034f, 1.618034f },
+        { "Lo-fi off",
+          { { ParamIDs::wow, 100.0f }, { ParamIDs::loFiOn, 1.0f } },
+          65,
+          10.0f,
+          { ParamIDs::loFiOn, 0.0f },
+          wow,
+          -1.0f,
+          38.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        prepareWithoutTracker();
+        for (const auto& [identifier, value] : c.setup)
+            setParameter (identifier, value);
+        processOneBlock();
+        processor->setInternalParameter (c.index, c.sent);
+        const auto sentValue = c.read();
+        if (c.before >= 0.0f)
+        {
+            EXPECT_NEAR (sentValue, c.before, 1e-4f) << c.name;
+        }
+
+        setParameter (c.change.first, c.change.second);
+        EXPECT_EQ (c.read(), sentValue) << c.name << ": untouched until the audio thread's next block";
+
+        processOneBlock();
+        EXPECT_NEAR (c.read(), c.after, 1e-4f) << c.name;
+    }
 }
 
-TEST_F (InternalParametersTest, ChangingWowOrFlutterReachesTheSlowModulatorAtOnce)
+TEST_F (ReapplyTest, LoFiRoughensBothSlowDepthsAtTheNextBlock)
 {
-    processor->setInternalParameter (65, 10.0f);
-    processor->setInternalParameter (66, 3.0f);
+    prepareWithoutTracker();
     setParameter (ParamIDs::wow, 100.0f);
     setParameter (ParamIDs::flutter, 100.0f);
-    EXPECT_NEAR (processor->slowModulator.wowPercent, 38.0f, 1e-4f);
-    EXPECT_NEAR (processor->slowModulator.flutterPercent, 12.0f, 1e-4f);
+    processOneBlock();
+    processor->setInternalParameter (65, 10.0f);
+    processor->setInternalParameter (66, 3.0f);
+
+    setParameter (ParamIDs::loFiOn, 1.0f);
+    EXPECT_EQ (wowDepth(), 38.0f);
+    EXPECT_EQ (flutterDepth(), 12.0f);
+
+    processOneBlock();
+    EXPECT_GE (wowDepth(), 38.0f);
+    EXPECT_LE (wowDepth(), 38.0f * 1.618f);
+    EXPECT_GE (flutterDepth(), 12.0f);
+    EXPECT_LE (flutterDepth(), 3.0f + 9.0f * 1.618f);
+    EXPECT_TRUE (wowDepth() != 38.0f || flutterDepth() != 12.0f)
+        << "a random factor above 0 roughens the depths";
 }

@@ -1,6 +1,8 @@
 #include "common/ExpectedParameters.h"
 #include "processor/ProcessorTestSupport.h"
 
+#include <functional>
+#include <mutex>
 #include <thread>
 
 using namespace k530test;
@@ -18,6 +20,30 @@ public:
     }
 
     int count = 0;
+};
+
+// The threads the host was told on, in order.
+class LatencyNotificationThreads : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (! details.latencyChanged)
+            return;
+        const std::lock_guard<std::mutex> lock (mutex);
+        threads.push_back (std::this_thread::get_id());
+    }
+
+    std::vector<std::thread::id> get()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return threads;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
 };
 
 using LatencyTest = ProcessorTest;
@@ -97,4 +123,108 @@ TEST_F (LatencyTest, AChangeOnTheAudioThreadReachesTheHostFromTheMessageThread)
     EXPECT_EQ (notifications.count, 1);
     EXPECT_EQ (processor->getLatencySamples(), 0);
     processor->removeListener (&notifications);
+}
+
+// The host is told at once only by JUCE's message thread and by a thread inside preparation or
+// a state restore; any other thread, also an audio thread before its first block, leaves it to
+// the message thread's service tick. So does a message thread that processes (an offline
+// render), since a host must not be called back from inside its own processing call.
+TEST_F (LatencyTest, OnlyTheMessageThreadOrAPreparingOrRestoringThreadTellsTheHostAtOnce)
+{
+    const auto processOneBlock = [this]
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (block, midi);
+    };
+
+    juce::MemoryBlock flangedState;
+    {
+        PluginProcessor flanged;
+        auto* flange = flanged.valueTreeState.getParameter (ParamIDs::flangeOn);
+        flange->setValueNotifyingHost (1.0f);
+        flanged.getStateInformation (flangedState);
+    }
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> action;
+        int latency;
+        bool atOnce;
+        bool onOtherThread = true;
+    } cases[] = {
+        { "preparing",
+          [this]
+          {
+              processor->setRateAndBufferSizeDetails (96000.0, 512);
+              processor->prepareToPlay (96000.0, 512);
+          },
+          105, true },
+        { "restoring a state",
+          [&] { processor->setStateInformation (flangedState.getData(), (int) flangedState.getSize()); }, 0,
+          true },
+        { "the message thread after it moved, from its first tick on",
+          [this]
+          {
+              processor->timerCallback (PluginProcessor::serviceTimer);
+              setParameter (ParamIDs::flangeOn, 1.0f);
+          },
+          0, true },
+        { "a thread that never processed", [this] { setParameter (ParamIDs::flangeOn, 1.0f); }, 0, false },
+        { "an audio thread before its first block",
+          [&]
+          {
+              setParameter (ParamIDs::flangeOn, 1.0f);
+              processOneBlock();
+          },
+          0, false },
+        { "the message thread once it processes",
+          [&]
+          {
+              processOneBlock();
+              setParameter (ParamIDs::flangeOn, 1.0f);
+          },
+          0, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor = std::make_unique<PluginProcessor>();
+        prepare (48000.0, 512);
+        ASSERT_EQ (processor->getLatencySamples(), 52);
+        LatencyNotificationThreads notifications;
+        processor->addListener (&notifications);
+
+        auto actingThread = std::this_thread::get_id();
+        if (c.onOtherThread)
+        {
+            std::thread other (c.action);
+            actingThread = other.get_id();
+            other.join();
+        }
+        else
+        {
+            c.action();
+        }
+
+        if (c.atOnce)
+        {
+            EXPECT_EQ (processor->getLatencySamples(), c.latency) << c.name;
+            EXPECT_EQ (notifications.get(), std::vector<std::thread::id> { actingThread }) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (processor->getLatencySamples(), 52) << c.name << ": the host is not told yet";
+            EXPECT_TRUE (notifications.get().empty()) << c.name;
+
+            processor->timerCallback (PluginProcessor::serviceTimer);
+            EXPECT_EQ (processor->getLatencySamples(), c.latency) << c.name;
+            EXPECT_EQ (notifications.get(), std::vector<std::thread::id> { std::this_thread::get_id() })
+                << c.name;
+        }
+
+        processor->removeListener (&notifications);
+    }
 }

@@ -96,6 +96,33 @@ TEST_F (TapeModelSwitchTest, AChangeOnAnotherThreadStartsTheFadeFromTheMessageTh
     EXPECT_TRUE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
 }
 
+// A host that processes on its message thread (an offline render) runs the service tick on the
+// thread it processes on: the tick does the work there and never hands it on again.
+TEST_F (TapeModelSwitchTest, TheServiceTickDoesDeferredWorkOnAThreadThatAlsoProcesses)
+{
+    juce::AudioBuffer<float> block (2, 512);
+    block.clear();
+    juce::MidiBuffer midi;
+    processor->processBlock (block, midi);
+
+    std::thread other (
+        [this]
+        {
+            setParameter (ParamIDs::tapeFormula, 1.0f);
+            setParameter (ParamIDs::hissDim, 1.0f);
+        });
+    other.join();
+
+    const auto storedHissDim = [this]
+    { return (double) processor->getDefaultPresetProperty (StateKeys::hissDim, StateKeys::extraType); };
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+    EXPECT_EQ (storedHissDim(), 0.0);
+
+    tick (PluginProcessor::serviceTimer);
+    EXPECT_TRUE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+    EXPECT_EQ (storedHissDim(), 1.0);
+}
+
 TEST_F (TapeModelSwitchTest, TheChangedPresetMarkIsWrittenOnlyWhilePending)
 {
     processor->startChangedPresetTimer();

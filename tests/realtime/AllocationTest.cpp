@@ -47,6 +47,17 @@ protected:
         return counted;
     }
 };
+
+// Hears of every change by posting a message, as a plug-in wrapper tells its host.
+class PostingHost : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
+    {
+        juce::MessageManager::callAsync ([] {});
+    }
+};
 } // namespace
 
 TEST_F (AllocationTest, ProcessingAllocatesNothingInAnySectionSetting)
@@ -101,4 +112,52 @@ TEST_F (AllocationTest, ChangesFromAnotherThreadAllocateNothingOnTheAudioThread)
     running.store (false);
     editor.join();
     EXPECT_EQ (counted, 0u);
+}
+
+// A VST3 wrapper delivers the host's parameter changes on the audio thread before it calls
+// processBlock, so after a preparation they arrive before the processor has seen that thread.
+TEST_F (AllocationTest, ChangesBeforeTheFirstBlockAfterEachPreparationAllocateNothing)
+{
+    PostingHost host;
+    processor->addListener (&host);
+    juce::Random random (13);
+    juce::MidiBuffer midi;
+    midi.ensureSize (256);
+
+    const struct
+    {
+        const char* identifier;
+        float firstRound, secondRound;
+    } changes[] = {
+        { ParamIDs::flangeOn, 1.0f, 1.0f },     { ParamIDs::flangeOn, 0.0f, 0.0f },
+        { ParamIDs::modulationOn, 0.0f, 0.0f }, { ParamIDs::modulationOn, 1.0f, 1.0f },
+        { ParamIDs::tapeFormula, 1.0f, 0.0f },  { ParamIDs::hissDim, 1.0f, 0.0f },
+        { ParamIDs::wow, 80.0f, 10.0f },        { ParamIDs::highBias, -6.0f, 0.0f },
+        { ParamIDs::loFiOn, 1.0f, 0.0f },       { ParamIDs::widener, 0.0f, 2.0f },
+    };
+
+    for (const auto round : { 0, 1 })
+    {
+        prepare (round == 0 ? 44100.0 : 48000.0, 256);
+        auto block = noiseBlock<float> (2, 256, random);
+        std::size_t counted = 0;
+
+        std::thread audio (
+            [&]
+            {
+                ScopedAllocationCounter allocations;
+                for (const auto& change : changes)
+                {
+                    auto* parameter = processor->valueTreeState.getParameter (change.identifier);
+                    const auto value = round == 0 ? change.firstRound : change.secondRound;
+                    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+                }
+                processor->processBlock (block, midi);
+                counted = (std::size_t) allocations.getCount();
+            });
+        audio.join();
+        EXPECT_EQ (counted, 0u) << "preparation " << round + 1;
+    }
+
+    processor->removeListener (&host);
 }

@@ -82,7 +82,9 @@ void DSPContext::handleError (const std::string& message, int type)
 
 void DSPContext::report (const char* message)
 {
-    if (std::this_thread::get_id() != ownerThread)
+    const auto current = std::this_thread::get_id();
+
+    if (current != ownerThread || current == processingThread.load (std::memory_order_relaxed))
     {
         park (message);
         return;
@@ -117,5 +119,16 @@ void DSPContext::flushWarnings()
 bool DSPContext::hasPendingWarning() const
 {
     return parkedState.load (std::memory_order_acquire) == slotReady;
+}
+
+DSPContext::ScopedProcessing::ScopedProcessing (DSPContext& owner)
+    : context (owner)
+    , previous (owner.processingThread.exchange (std::this_thread::get_id()))
+{
+}
+
+DSPContext::ScopedProcessing::~ScopedProcessing()
+{
+    context.processingThread.store (previous);
 }
 } // namespace stk

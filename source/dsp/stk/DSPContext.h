@@ -13,9 +13,9 @@ class DSPClient;
 // the clients to tell about rate changes. Each owner of toolkit objects holds one and declares it
 // ahead of them, so two plug-in instances never share a rate.
 //
-// Reports print only on the thread that built the context (the owner's control thread). From any
-// other thread, the audio thread above all, a warning is parked in a fixed slot without
-// allocating and printed by the next flushWarnings() on a control thread.
+// Reports print only on the thread that built the context (the owner's control thread), and
+// never while a block is processed. Otherwise, on the audio thread above all, a warning is parked
+// in a fixed slot without allocating and printed by the next flushWarnings() on a control thread.
 class DSPContext
 {
 public:
@@ -66,17 +66,34 @@ public:
     void flushWarnings();
     bool hasPendingWarning() const;
 
+    // Marks the calling thread as processing for as long as it lives: its warnings are parked,
+    // even on the owner's thread (a host that renders offline on the thread that built us).
+    class ScopedProcessing
+    {
+    public:
+        explicit ScopedProcessing (DSPContext& owner);
+        ~ScopedProcessing();
+
+        ScopedProcessing (const ScopedProcessing&) = delete;
+        ScopedProcessing& operator= (const ScopedProcessing&) = delete;
+
+    private:
+        DSPContext& context;
+        const std::thread::id previous;
+    };
+
 private:
     void report (const char* message);
     void park (const char* message);
 
-    std::atomic<double> sampleRate{44100.0};
-    std::atomic<bool> ignoreRateChange{false};
-    std::atomic<bool> warningsShown{true};
-    std::atomic<bool> errorsPrinted{true};
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<bool> ignoreRateChange { false };
+    std::atomic<bool> warningsShown { true };
+    std::atomic<bool> errorsPrinted { true };
     std::vector<DSPClient*> sampleRateAlerts;
 
     const std::thread::id ownerThread;
+    std::atomic<std::thread::id> processingThread {};
 
     // One parked message: empty -> writing (one writer wins) -> ready -> empty (the flush).
     enum SlotState
@@ -85,7 +102,7 @@ private:
         slotWriting,
         slotReady
     };
-    std::atomic<int> parkedState{slotEmpty};
+    std::atomic<int> parkedState { slotEmpty };
     char parkedMessage[256] = {};
 };
 } // namespace stk
