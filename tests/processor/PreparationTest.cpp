@@ -96,3 +96,40 @@ TEST_F (PreparationTest, PreparingWritesThisInstancesHissDimIntoEveryPreset)
         EXPECT_EQ (bytesAsString (bytesOf (presetFile ("Bare"))), bareBytes) << "a file without settings";
     }
 }
+
+TEST_F (PreparationTest, TheDelayUnitsGetTheirFixedSettings)
+{
+    processor->delayUnits[1]->setBlend (0.7);
+    processor->delayUnits[1]->setEchoSmootherTolerance (5.0);
+    prepare (48000.0, 512);
+
+    const auto& user = *processor->delayUnits[0];
+    const auto& fixed = *processor->delayUnits[1];
+    const struct
+    {
+        const char* what;
+        double value, expected;
+    } cases[] = {
+        { "user LFO rate", user.getLfoRate(), 0.0 },
+        { "user LFO depth", user.getLfoDepth(), 0.0 },
+        { "user echo level", user.getEchoLevel(), 0.0 },
+        { "user drive", user.getDrive(), 0.0 },
+        { "user input gain", user.getInputGain(), 3.9810717 },
+        { "user output gain", user.getOutputGain(), 0.5011872 },
+        { "user mixing rule", (double) user.getMixingRule(), 2.0 },
+        { "second offset left", fixed.getOffsetDelay (0), 0.0 },
+        { "second offset right", fixed.getOffsetDelay (1), 0.0 },
+        { "second feedback", fixed.getFeedback(), 0.0 },
+        { "second low-pass", fixed.getLowPassCutoff(), 21000.0 },
+        { "second high-pass", fixed.getHighPassCutoff(), 1.0 },
+        { "second echo level", fixed.getEchoLevel(), 0.0 },
+        { "second drive", fixed.getDrive(), 0.0 },
+        { "second input gain", fixed.getInputGain(), 1.4125375 },
+        { "second output gain", fixed.getOutputGain(), 1.0 },
+        { "second smoother tolerance", fixed.getEchoSmootherTolerance(), 30.0 },
+        { "second blend", fixed.getBlend(), 0.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (c.value, c.expected, 1e-6) << c.what;
+}
