@@ -107,7 +107,8 @@ protected:
     {
         for (const auto& [index, value] : settings)
             ASSERT_EQ (processor->internalParams[(size_t) index].load(), value)
-                << "index " << index << " was sent again: the mean left the quiet range";
+                << "index " << index
+                << " was sent again: the mean left the range between the loudest anchors";
     }
 
     float lastTrackedLevelDb() const
@@ -165,7 +166,8 @@ WidenerEffect compareMidAndSide (const juce::AudioBuffer<double>& widened,
 } // namespace
 
 //==================================================================================================
-// Formula 456 at 15 ips is what a fresh instance applies; these are the other switches' effects.
+// Each formula and speed: the gains the switch sets, and the gains the chain applies before the
+// bands and after the tape stages.
 TEST_F (TapeChainTest, FormulaGainsTrimsAndTheTapeShelfFollowFormulaAndSpeed)
 {
     const struct
@@ -195,10 +197,10 @@ TEST_F (TapeChainTest, FormulaGainsTrimsAndTheTapeShelfFollowFormulaAndSpeed)
         EXPECT_NEAR (processor->formulaPreGain->getTargetGain(), c.preGain, 1e-6);
         EXPECT_NEAR (processor->formulaPostGain->getTargetGain(), c.postGain, 1e-6);
 
-        // A level of -16 dB where the tracker measures keeps its mean in the quiet range.
+        // A level of -16 dB where the tracker measures keeps its mean between the loudest anchors.
         const auto inputAmplitude = std::sqrt (2.0) * std::pow (10.0, (-16.0 - c.gainBeforeBandsDb) / 20.0);
         ToneSource source (inputAmplitude, inputAmplitude);
-        // The tracker switches the bands back on until its mean has fallen into the quiet range;
+        // The tracker switches the bands back on until its mean has fallen into that range;
         // switched off before every block, they never process while on.
         for (int i = 0; i < 3 * processor->levelHistoryLength; ++i)
         {
@@ -392,6 +394,8 @@ TEST_F (TapeChainTest, AfterTheTapePathHasRunThruKeepsTheStereoAndLimiterStages)
     EXPECT_EQ (processor->internalParams[75].load(), 0.0f);
     EXPECT_EQ (processor->bwLimiter->thresholdDb, 0.0);
     EXPECT_EQ (processor->internalParams[69].load(), 3.0f);
+    EXPECT_NE (processor->internalParams[68].load(), 0.0f);
+    EXPECT_NE (processor->internalParams[74].load(), 0.0f);
 
     const auto bleedDb =
         decibels (output.getRMSLevel (1, 0, blockSize) / output.getRMSLevel (0, 0, blockSize));
