@@ -70,7 +70,7 @@ protected:
         return block;
     }
 
-    void warmUp (ToneSource& source) { run (source, 3 * processor->levelHistoryLength); }
+    void warmUp (ToneSource& source) { run (source, 2 * processor->levelHistoryLength); }
 
     void park (std::initializer_list<std::pair<int, float>> settings)
     {
@@ -202,7 +202,7 @@ TEST_F (TapeChainTest, FormulaGainsTrimsAndTheTapeShelfFollowFormulaAndSpeed)
         ToneSource source (inputAmplitude, inputAmplitude);
         // The tracker switches the bands back on until its mean has fallen into that range;
         // switched off before every block, they never process while on.
-        for (int i = 0; i < 3 * processor->levelHistoryLength; ++i)
+        for (int i = 0; i < 2 * processor->levelHistoryLength; ++i)
         {
             bypassBands();
             makeTheRestLinear();
