@@ -88,9 +88,9 @@ TEST_F (ParameterRoutingTest, DelayControlsReachTheUserDelayUnitConverted)
         std::function<double()> applied;
         double expected;
     } cases[] = {
-        { ParamIDs::delaySpeed, 0.0f, [&] { return unit.getEchoTime(); }, 0.25 },
         { ParamIDs::delaySpeed, 1.0f, [&] { return unit.getEchoTime(); }, 0.125 },
         { ParamIDs::delaySpeed, 2.0f, [&] { return unit.getEchoTime(); }, 0.0625 },
+        { ParamIDs::delaySpeed, 0.0f, [&] { return unit.getEchoTime(); }, 0.25 },
         { ParamIDs::delayFeedback, 50.0f, [&] { return unit.getFeedback(); }, 0.35 },
         { ParamIDs::delayFeedback, 100.0f, [&] { return unit.getFeedback(); }, 0.7 },
         { ParamIDs::delayOffset, 4.0f, [&] { return unit.getOffsetDelay (0); }, 0.04 },
