@@ -107,19 +107,44 @@ TEST_F (EffectChainTest, PolarityFlipIsTheExactNegation)
             ASSERT_EQ (flipped.getSample (ch, i), -plain.getSample (ch, i)) << ch << ":" << i;
 }
 
-TEST_F (EffectChainTest, TheTapePathRunsOnAMonoLayout)
+// Mono runs the whole chain on its one channel. Fed the same signal on both channels, a stereo
+// run differs only where stereo stages act: the filter-mode stage's bleed about 90 dB down, and
+// the single-precision rounding of the mid/side stage and the widener. The drive stages step
+// their 0.6 s drive ramp once per sample of each channel, so a stereo run ramps in half the
+// time: the comparison starts once both ramps have ended.
+TEST_F (EffectChainTest, AMonoLayoutRunsTheWholeChainLikeEitherSideOfAStereoOne)
 {
-    prepareWithModelNow (48000.0, 512, 1);
-    const auto input = noise (1, 48000, 5);
-    const auto output = run (input, 512);
-
-    auto energy = 0.0;
-    for (int i = 0; i < output.getNumSamples(); ++i)
+    for (const auto& [rate, blockSize] : { std::pair { 48000.0, 512 }, std::pair { 44100.0, 64 } })
     {
-        ASSERT_TRUE (std::isfinite (output.getSample (0, i)));
-        energy += output.getSample (0, i) * output.getSample (0, i);
+        SCOPED_TRACE (testing::Message() << rate << " Hz, block " << blockSize);
+        const auto input = noise (1, 48000, 5);
+        const auto rampsDone = (int) (0.75 * rate);
+
+        processor = std::make_unique<PluginProcessor>();
+        prepareWithModelNow (rate, blockSize, 1);
+        const auto mono = run (input, blockSize);
+
+        juce::AudioBuffer<double> both (2, input.getNumSamples());
+        both.copyFrom (0, 0, input, 0, 0, input.getNumSamples());
+        both.copyFrom (1, 0, input, 0, 0, input.getNumSamples());
+        processor = std::make_unique<PluginProcessor>();
+        prepareWithModelNow (rate, blockSize, 2);
+        const auto stereo = run (both, blockSize);
+
+        auto peak = 0.0, difference = 0.0, changed = 0.0;
+        const auto delay = processor->getLatencySamples();
+        for (int i = rampsDone; i < input.getNumSamples(); ++i)
+        {
+            ASSERT_TRUE (std::isfinite (mono.getSample (0, i)));
+            peak = juce::jmax (peak, std::abs (mono.getSample (0, i)));
+            difference = juce::jmax (difference, std::abs (mono.getSample (0, i) - stereo.getSample (0, i)));
+            changed = juce::jmax (changed, std::abs (mono.getSample (0, i) - input.getSample (0, i - delay)));
+        }
+
+        EXPECT_GT (peak, 0.1);
+        EXPECT_LT (difference, peak * 1e-4) << "the tape stages run as on the left of a stereo run";
+        EXPECT_GT (changed, peak * 1e-2) << "the tape stages change the signal";
     }
-    EXPECT_GT (energy, 0.0);
 }
 
 TEST_F (EffectChainTest, ThruSkipsTheTapeStagesButNotTheOutputGain)

@@ -78,6 +78,39 @@ TEST_F (ParameterRoutingTest, LoFiRangeMovesOneCornerAtATime)
     }
 }
 
+TEST_F (ParameterRoutingTest, DelayControlsReachTheUserDelayUnitConverted)
+{
+    const auto& unit = *processor->delayUnits[0];
+    const struct
+    {
+        const char* identifier;
+        float value;
+        std::function<double()> applied;
+        double expected;
+    } cases[] = {
+        { ParamIDs::delaySpeed, 1.0f, [&] { return unit.getEchoTime(); }, 0.125 },
+        { ParamIDs::delaySpeed, 2.0f, [&] { return unit.getEchoTime(); }, 0.0625 },
+        { ParamIDs::delaySpeed, 0.0f, [&] { return unit.getEchoTime(); }, 0.25 },
+        { ParamIDs::delayFeedback, 50.0f, [&] { return unit.getFeedback(); }, 0.35 },
+        { ParamIDs::delayFeedback, 100.0f, [&] { return unit.getFeedback(); }, 0.7 },
+        { ParamIDs::delayOffset, 4.0f, [&] { return unit.getOffsetDelay (0); }, 0.04 },
+        { ParamIDs::delayOffset, 4.0f, [&] { return unit.getOffsetDelay (1); }, 0.04 },
+        { ParamIDs::delayBlend, 80.0f, [&] { return unit.getBlend(); }, 0.8 },
+        { ParamIDs::delayLowPass, 3000.0f, [&] { return unit.getLowPassCutoff(); }, 3000.0 },
+        { ParamIDs::delayHighPass, 300.0f, [&] { return unit.getHighPassCutoff(); }, 300.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        setParameter (c.identifier, c.value);
+        EXPECT_NEAR (c.applied(), c.expected, 1e-6) << c.identifier << " at " << c.value;
+    }
+
+    // A step outside the three the selector offers has no echo time.
+    processor->parameterChanged (ParamIDs::delaySpeed, 3.0f);
+    EXPECT_EQ (unit.getEchoTime(), 0.0);
+}
+
 TEST_F (ParameterRoutingTest, ASuspendedControlAppliesItsNeutralValueAndComesBack)
 {
     const struct
@@ -86,55 +119,57 @@ TEST_F (ParameterRoutingTest, ASuspendedControlAppliesItsNeutralValueAndComesBac
         float value;
         std::function<float()> applied;
         float neutral;
+        // What the control's value becomes where it is applied.
+        float converted;
     } cases[] = {
-        { ParamIDs::wow, 60.0f, [this] { return processor->effectiveWow.load(); }, 0.0f },
-        { ParamIDs::flutter, 70.0f, [this] { return processor->effectiveFlutter.load(); }, 0.0f },
-        { ParamIDs::loFiRange, 10.0f, [this] { return (float) processor->loFiFilters[0].cutoff; }, 96.0f },
-        { ParamIDs::delayHighPass, 300.0f, nullptr, 0.0f },
-        { ParamIDs::delayLowPass, 3000.0f, nullptr, 0.0f },
-        { ParamIDs::delayFeedback, 50.0f, nullptr, 0.0f },
-        { ParamIDs::delayOffset, 4.0f, nullptr, 0.0f },
-        { ParamIDs::delayBlend, 80.0f, nullptr, 0.0f },
+        { ParamIDs::wow, 60.0f, [this] { return processor->effectiveWow.load(); }, 0.0f, 60.0f },
+        { ParamIDs::flutter, 70.0f, [this] { return processor->effectiveFlutter.load(); }, 0.0f, 70.0f },
+        { ParamIDs::loFiRange, 10.0f, [this] { return (float) processor->loFiFilters[0].cutoff; }, 96.0f,
+          1000.0f },
+        { ParamIDs::delayHighPass, 300.0f,
+          [this] { return (float) processor->delayUnits[0]->getHighPassCutoff(); }, 1.0f, 300.0f },
+        { ParamIDs::delayLowPass, 3000.0f,
+          [this] { return (float) processor->delayUnits[0]->getLowPassCutoff(); }, 21000.0f, 3000.0f },
+        { ParamIDs::delayFeedback, 50.0f, [this] { return (float) processor->delayUnits[0]->getFeedback(); },
+          0.0f, 0.35f },
+        { ParamIDs::delayOffset, 4.0f, [this] { return processor->delayUnits[0]->getOffsetDelay (1); }, 0.0f,
+          0.04f },
+        { ParamIDs::delayBlend, 80.0f, [this] { return (float) processor->delayUnits[0]->getBlend(); }, 0.5f,
+          0.8f },
         { ParamIDs::lowShelfGain, 10.0f,
           [this]
           {
               settle();
               return decibels (processor->lowShelfFilter.getGain (0));
           },
-          0.0f },
+          0.0f, 6.0f },
         { ParamIDs::highShelfGain, -10.0f,
           [this]
           {
               settle();
               return decibels (processor->highShelfFilter.getGain (0));
           },
-          0.0f },
-        { ParamIDs::lowBias, 5.0f, [this] { return processor->effectiveLowBias.load(); }, 0.0f },
-        { ParamIDs::highBias, -5.0f, [this] { return processor->effectiveHighBias.load(); }, 0.0f },
-        { ParamIDs::hiss, 40.0f, [this] { return processor->effectiveHiss.load(); }, 0.0f },
+          0.0f, -6.9f },
+        { ParamIDs::lowBias, 5.0f, [this] { return processor->effectiveLowBias.load(); }, 0.0f, 5.0f },
+        { ParamIDs::highBias, -5.0f, [this] { return processor->effectiveHighBias.load(); }, 0.0f, -5.0f },
+        { ParamIDs::hiss, 40.0f, [this] { return processor->effectiveHiss.load(); }, 0.0f, 40.0f },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.identifier);
         setParameter (c.identifier, c.value);
-        const auto live = c.applied ? c.applied() : 0.0f;
+        EXPECT_NEAR (c.applied(), c.converted, 1e-3f);
 
         processor->setControlEnabled (c.identifier, 0);
         EXPECT_FALSE (processor->isControlEnabled (c.identifier));
         EXPECT_NEAR (processor->mirrorOf (c.identifier)->load(), c.value, 1e-3f)
             << "the parameter keeps its value";
-        if (c.applied)
-        {
-            EXPECT_NEAR (c.applied(), c.neutral, 1e-3f);
-        }
+        EXPECT_NEAR (c.applied(), c.neutral, 1e-3f);
 
         processor->setControlEnabled (c.identifier, 1);
         EXPECT_TRUE (processor->isControlEnabled (c.identifier));
-        if (c.applied)
-        {
-            EXPECT_NEAR (c.applied(), live, 1e-3f);
-        }
+        EXPECT_NEAR (c.applied(), c.converted, 1e-3f) << "back at once";
     }
 
     EXPECT_TRUE (processor->isControlEnabled (ParamIDs::input));

@@ -49,6 +49,41 @@ TEST_F (TapeModelSwitchTest, AFadeDipsFiveTicksSwitchesAndRisesFiveTicks)
     EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeUpTimer));
 }
 
+TEST_F (TapeModelSwitchTest, AChangeDuringTheFadeUpFadesDownAgainForASecondSwitch)
+{
+    setParameter (ParamIDs::tapeFormula, 1.0f);
+    for (int i = 0; i < 5; ++i)
+        tick (PluginProcessor::fadeDownTimer);
+    tick (PluginProcessor::fadeUpTimer);
+    tick (PluginProcessor::fadeUpTimer);
+    ASSERT_TRUE (appliedIs (0, 1, 0));
+    ASSERT_NEAR (processor->modelCrossfadeGain.load(), 0.7f, 1e-5f);
+
+    setParameter (ParamIDs::tapeSpeed, 1.0f);
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeUpTimer));
+    EXPECT_TRUE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+    EXPECT_TRUE (appliedIs (0, 1, 0)) << "the second change waits for the bottom too";
+
+    // Down again from where the rise stopped: 0.6, then just under 0.5, the bottom.
+    tick (PluginProcessor::fadeDownTimer);
+    EXPECT_NEAR (processor->modelCrossfadeGain.load(), 0.6f, 1e-5f);
+    EXPECT_TRUE (appliedIs (0, 1, 0));
+    tick (PluginProcessor::fadeDownTimer);
+    EXPECT_NEAR (processor->modelCrossfadeGain.load(), 0.5f, 1e-5f);
+    EXPECT_TRUE (appliedIs (0, 1, 1));
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeDownTimer));
+    EXPECT_TRUE (processor->isTimerRunning (PluginProcessor::fadeUpTimer));
+
+    const float up[] = { 0.6f, 0.7f, 0.8f, 0.9f, 1.0f };
+    for (const auto expected : up)
+    {
+        tick (PluginProcessor::fadeUpTimer);
+        EXPECT_NEAR (processor->modelCrossfadeGain.load(), expected, 1e-5f);
+    }
+    EXPECT_EQ (processor->modelCrossfadeGain.load(), 1.0f);
+    EXPECT_FALSE (processor->isTimerRunning (PluginProcessor::fadeUpTimer));
+}
+
 TEST_F (TapeModelSwitchTest, SeveralChangesDuringTheFadeGiveOneSwitch)
 {
     setParameter (ParamIDs::tapeFormula, 1.0f);
