@@ -1,38 +1,27 @@
 #pragma once
 
-#include "dsp/BlockDelayLine.h"
+#include "dsp/ModDelay.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <atomic>
 
-// Placeholder until the wow-and-flutter modulator is built: the modulated delay at rest, a
-// plain delay of its centre time, so the output stays aligned with the reported latency.
-class TapeModulator
+// Wow and flutter: a modulated delay of 1.1 ms whose depth follows Wow and whose rate follows
+// Flutter, in a narrow range (depth 0.0394 to 0.1, 1.88 to 5 Hz) or a wide one (depth 0.0394
+// to 1, 1.88 to 20 Hz). At depth 0 it is a plain delay of its centre time.
+class TapeModulator : public ModDelay
 {
 public:
     TapeModulator() = default;
 
-    void prepare (const juce::dsp::ProcessSpec& setup)
-    {
-        centreDelay.setDelaySeconds ((float) (baseDelayMs / 1000.0));
-        centreDelay.prepareFromSeconds (setup);
-    }
+    // Not while processing.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    // Any thread: rate and depth from the two percentages, then update.
+    void updateRates() noexcept;
 
-    void update() {}
-    void updateRates() {}
+    std::atomic<float> wowPercent { 0.0f };
+    std::atomic<float> flutterPercent { 100.0f };
+    std::atomic<bool> wideRange { false };
 
-    void process (juce::AudioBuffer<double>& block)
-    {
-        if (! bypassed)
-            centreDelay.process (block);
-    }
-
-    double mix = 1.0;
-    double baseDelayMs = 1.1;
-    bool bypassed = false;
-    float wowPercent = 0.0f;
-    float flutterPercent = 100.0f;
-    bool wideRange = false;
-
-private:
-    BlockDelayLine centreDelay;
+    static constexpr float depthMin = 0.0394f, rateMin = 1.88f;
+    static constexpr float depthMax = 1.0f, rateMax = 20.0f;
+    static constexpr double centreDelayMs = 1.1;
 };

@@ -28,8 +28,8 @@ TEST_F (InternalParametersTest, SlowModulatorDepthsFollowWowAndFlutter)
     {
         setParameter (c.control, c.setting);
         processor->setInternalParameter (c.index, c.sent);
-        const auto depth =
-            c.index == 65 ? processor->slowModulator.wowPercent : processor->slowModulator.flutterPercent;
+        const auto depth = c.index == 65 ? processor->slowModulator.wowPercent.load()
+                                         : processor->slowModulator.flutterPercent.load();
         EXPECT_NEAR (depth, c.expected, 1e-4f) << c.control << " at " << c.setting;
     }
 }
@@ -50,8 +50,8 @@ TEST_F (InternalParametersTest, WithLoFiTheFlutterDepthIsRoughenedWithinItsBound
     for (int i = 0; i < 200; ++i)
     {
         processor->setInternalParameter (66, 3.0f);
-        lowest = juce::jmin (lowest, processor->slowModulator.flutterPercent);
-        highest = juce::jmax (highest, processor->slowModulator.flutterPercent);
+        lowest = juce::jmin (lowest, processor->slowModulator.flutterPercent.load());
+        highest = juce::jmax (highest, processor->slowModulator.flutterPercent.load());
     }
 
     EXPECT_GE (lowest, 12.0f);

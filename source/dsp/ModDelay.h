@@ -1,0 +1,59 @@
+#pragma once
+
+#include "dsp/ModDelayLine.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+// A short delay whose length a sine LFO swings around a centre, baseDelayMs × (1 + depth × sin),
+// mixed with the dry signal. Channels 0 and 1 each have a delay line; further channels pass.
+//
+// Owners set the fields and call update, from any thread: update only computes targets, and
+// the audio thread hands them to the LFO, the ramps and the mixer at its next block.
+class ModDelay
+{
+public:
+    ModDelay();
+    virtual ~ModDelay() = default;
+
+    // Any thread.
+    void update() noexcept;
+    // Not while processing: empties the lines and puts every ramp at its target.
+    void reset();
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+
+    //==============================================================================================
+    std::atomic<double> rate { 1.0 };        // LFO frequency, Hz
+    std::atomic<double> depth { 0.5 };       // relative swing of the delay
+    std::atomic<double> mix { 1.0 };         // wet proportion
+    std::atomic<double> baseDelayMs { 7.0 }; // centre delay
+    std::atomic<double> gain { 1.0 };        // linear gain of the wet path
+    std::atomic<bool> bypassed { false };    // dry only, after the mixer's ramp
+
+    const ModDelayLine& getLine (int channel) const noexcept { return lines[channel == 1 ? 1 : 0]; }
+    double getDepthInUse() const noexcept { return depthRamp.getCurrentValue(); }
+    double getWetProportion() const noexcept { return appliedMix; }
+    double getLfoFrequency() const noexcept { return lfo.getFrequency(); }
+
+protected:
+    // Not while processing: sizes everything for the spec, then applies the fields.
+    void prepareFor (const juce::dsp::ProcessSpec& spec, double maximumDelaySeconds);
+    void setSmoothing (float amount) noexcept;
+
+private:
+    void takeTargets() noexcept;
+    void processChunk (juce::dsp::AudioBlock<double> block) noexcept;
+
+    juce::dsp::ProcessSpec spec { 44100.0, 256, 2 };
+    juce::dsp::Oscillator<double> lfo;
+    ModDelayLine lines[2];
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> depthRamp { 0.0 };
+    juce::dsp::DryWetMixer<double> mixer;
+    juce::AudioBuffer<double> lfoBuffer { 1, 256 };
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> gainRamp { 0.0 };
+
+    // What update decided, for the audio thread.
+    std::atomic<double> frequencyTarget { 0.0 }, depthTarget { 0.0 }, mixTarget { 1.0 }, gainTarget { 1.0 };
+    double appliedMix = 1.0;
+};

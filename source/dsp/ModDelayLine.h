@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <vector>
+
+// One channel of the modulated delay: a ring buffer read at a smoothed, fractional distance
+// behind the write position. A delay of 0 returns the sample just written.
+class ModDelayLine
+{
+public:
+    // Not while processing: room for `seconds`, all zero.
+    void prepare (const juce::dsp::ProcessSpec& spec, double seconds);
+    void clear() noexcept;
+
+    // Clamped to 0 .. the longest delay the buffer holds.
+    void setDelayMs (float ms) noexcept
+    {
+        delayMs = juce::jlimit (0.0f, maximumDelayMs, ms);
+        targetSamples = (float) (delayMs * samplesPerMs);
+    }
+
+    // 0 follows the target fastest (0.001 of the way per sample), 100 slowest (0.00001).
+    void setSmoothing (float amount) noexcept;
+    // The smoothed delay jumps to its target.
+    void snapToTarget() noexcept { currentSamples = targetSamples; }
+
+    void processSample (double& x) noexcept
+    {
+        if (size == 0)
+            return;
+
+        buffer[(size_t) writeIndex] = (float) x;
+        if (++writeIndex == size)
+            writeIndex = 0;
+
+        currentSamples += (targetSamples - currentSamples) * coefficient;
+        if (std::abs (targetSamples - currentSamples) < 0.00001f)
+            currentSamples = targetSamples;
+
+        const auto whole = juce::jmin ((int) currentSamples, size - 1);
+        const auto fraction = currentSamples - (float) whole;
+        auto r = readIndex - whole;
+        if (r < 0)
+            r += size;
+
+        const auto a = buffer[(size_t) r];
+        const auto b = buffer[(size_t) (r > 0 ? r - 1 : size - 1)];
+        x = a + (b - a) * fraction;
+
+        if (++readIndex == size)
+            readIndex = 0;
+    }
+
+    float getDelayMs() const noexcept { return delayMs; }
+    float getMaximumDelayMs() const noexcept { return maximumDelayMs; }
+    float getTargetSamples() const noexcept { return targetSamples; }
+    float getCurrentSamples() const noexcept { return currentSamples; }
+    float getCoefficient() const noexcept { return coefficient; }
+    int getSize() const noexcept { return size; }
+
+private:
+    std::vector<float> buffer;
+    int size = 0;
+    int writeIndex = 0, readIndex = 0;
+    double sampleRate = 44100.0, samplesPerMs = 44.1;
+    float maximumDelayMs = 0.0f;
+    float delayMs = 0.0f, targetSamples = 0.0f, currentSamples = 0.0f;
+    float coefficient = 0.001f;
+};
