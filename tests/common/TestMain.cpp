@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 int main (int argc, char** argv)
 {
+    // As hosts do: a write into a message queue that a bundle is closing must not end the program.
+    std::signal (SIGPIPE, SIG_IGN);
     testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
     k530test::ScopedSharedDocuments documents;
