@@ -365,16 +365,14 @@ StereoFilter::Values StereoFilter::designedValues (int channel) const noexcept
 
 bool StereoFilter::designIsStale() const noexcept
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        const auto wanted = valuesToDesign (c);
-        const auto designed = designedValues (c);
+    return channelIsStale (0) || channelIsStale (1);
+}
 
-        if (wanted.frequency != designed.frequency || wanted.q != designed.q || wanted.gain != designed.gain)
-            return true;
-    }
-
-    return false;
+bool StereoFilter::channelIsStale (int channel) const noexcept
+{
+    const auto wanted = valuesToDesign (channel);
+    const auto designed = designedValues (channel);
+    return wanted.frequency != designed.frequency || wanted.q != designed.q || wanted.gain != designed.gain;
 }
 
 void StereoFilter::design() noexcept
@@ -382,17 +380,7 @@ void StereoFilter::design() noexcept
     designedSincePrepare = true;
 
     for (int c = 0; c < 2; ++c)
-    {
-        const auto values = valuesToDesign (c);
-
-        // A design that cannot be made keeps the previous one, and is tried again next block.
-        if (! designChannel (c, values))
-            continue;
-
-        effective[frequencyParameter][(size_t) c].store (values.frequency, std::memory_order_relaxed);
-        effective[qParameter][(size_t) c].store (values.q, std::memory_order_relaxed);
-        effective[gainParameter][(size_t) c].store (values.gain, std::memory_order_relaxed);
-    }
+        designAndKeep (c);
 }
 
 // A design depends on nothing but the values, the type and the rate, so a channel whose values
@@ -406,20 +394,21 @@ void StereoFilter::redesignWhereMoved() noexcept
     }
 
     for (int c = 0; c < 2; ++c)
-    {
-        const auto values = valuesToDesign (c);
-        const auto designed = designedValues (c);
+        if (channelIsStale (c))
+            designAndKeep (c);
+}
 
-        if (values.frequency == designed.frequency && values.q == designed.q && values.gain == designed.gain)
-            continue;
+void StereoFilter::designAndKeep (int channel) noexcept
+{
+    const auto values = valuesToDesign (channel);
 
-        if (! designChannel (c, values))
-            continue;
+    // A design that cannot be made keeps the previous one, and is tried again next block.
+    if (! designChannel (channel, values))
+        return;
 
-        effective[frequencyParameter][(size_t) c].store (values.frequency, std::memory_order_relaxed);
-        effective[qParameter][(size_t) c].store (values.q, std::memory_order_relaxed);
-        effective[gainParameter][(size_t) c].store (values.gain, std::memory_order_relaxed);
-    }
+    effective[frequencyParameter][(size_t) channel].store (values.frequency, std::memory_order_relaxed);
+    effective[qParameter][(size_t) channel].store (values.q, std::memory_order_relaxed);
+    effective[gainParameter][(size_t) channel].store (values.gain, std::memory_order_relaxed);
 }
 
 bool StereoFilter::designChannel (int channel, Values values) noexcept

@@ -112,8 +112,10 @@ private:
     Values valuesToDesign (int channel) const noexcept;
     Values designedValues (int channel) const noexcept;
     bool designIsStale() const noexcept;
+    bool channelIsStale (int channel) const noexcept;
     void design() noexcept;
     void redesignWhereMoved() noexcept;
+    void designAndKeep (int channel) noexcept;
     bool designChannel (int channel, Values values) noexcept;
     bool designBandEq (int channel, Values values) noexcept;
 
