@@ -244,7 +244,7 @@ void SubProcessor::updateGainMeter (const juce::AudioBuffer<double>& audio) noex
 
     if (setup.numChannels == 1)
     {
-        gainMeter.process (left);
+        gainMeter.process (left, audio.getNumSamples());
     }
     else if (setup.numChannels == 2)
     {
@@ -253,7 +253,7 @@ void SubProcessor::updateGainMeter (const juce::AudioBuffer<double>& audio) noex
         const auto rightActive =
             audio.getNumChannels() >= 2 && audio.getMagnitude (1, 0, audio.getNumSamples()) > 0.0;
 
-        gainMeter.process (rightActive ? (left + right) / 2.0f : left);
+        gainMeter.process (rightActive ? (left + right) / 2.0f : left, audio.getNumSamples());
     }
 }
 
