@@ -18,6 +18,9 @@ public:
 
     // Linear gain for one side-chain sample.
     double bandGain (double x);
+    // The sum over a block of bandGain's results in dB (floor -100), non-finite samples
+    // counting as silence; the detector and the last result advance as sample by sample.
+    double gainDbSum (const double* x, int n);
     // The law's last result in dB.
     float getLastGainDb() const { return lastGainDb; }
 

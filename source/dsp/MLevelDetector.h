@@ -19,6 +19,10 @@ public:
 
     // One step of the envelope; returns the detected level (linear).
     double processSample (double x);
+    // The same steps over a block, writing the envelope itself: for RMS the mean square, whose
+    // root processSample returns, so a caller that wants decibels needs no square root.
+    // Non-finite samples count as silence.
+    void processEnvelope (const double* x, double* envelope, int n);
     void reset() { state = 0.0f; }
 
     float getState() const { return state; }

@@ -25,13 +25,6 @@ double gainToDecibels (double gain) noexcept
 {
     return gain > 0.0 ? std::max (20.0 * std::log10 (gain), floorDb) : floorDb;
 }
-
-// A key sample the filters could not make sense of counts as silence rather than poisoning the
-// detector for good.
-double finiteOrSilent (double x) noexcept
-{
-    return std::isfinite (x) ? x : 0.0;
-}
 } // namespace
 
 SubProcessor::SubProcessor()
@@ -210,18 +203,10 @@ void SubProcessor::detect (const juce::AudioBuffer<double>& sideChain, int numSa
     auto sumLeft = 0.0, sumRight = 0.0;
 
     if (keyChannels > 0)
-    {
-        const auto* left = sideChain.getReadPointer (0);
-        for (int i = 0; i < available; ++i)
-            sumLeft += gainToDecibels (dynamicsLeft.bandGain (finiteOrSilent (left[i])));
-    }
+        sumLeft = dynamicsLeft.gainDbSum (sideChain.getReadPointer (0), available);
 
     if (keyChannels == 2)
-    {
-        const auto* right = sideChain.getReadPointer (1);
-        for (int i = 0; i < available; ++i)
-            sumRight += gainToDecibels (dynamicsRight.bandGain (finiteOrSilent (right[i])));
-    }
+        sumRight = dynamicsRight.gainDbSum (sideChain.getReadPointer (1), available);
 
     // The previous average weighs as one sample, so an empty block leaves it as it was.
     avgLeftDb = (sumLeft + avgLeftDb) / (numSamples + 1);

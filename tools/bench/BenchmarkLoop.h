@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -46,14 +47,17 @@ struct Case
     bool doublePrecision;
 };
 
+// K530_BENCH_ONLY (a setting's name) narrows the run to one setting, for profiling.
 inline std::vector<Case> cases()
 {
+    const auto* only = std::getenv ("K530_BENCH_ONLY");
     std::vector<Case> all;
     for (const auto& setting : settings())
         for (const auto rate : { 44100.0, 96000.0 })
             for (const auto block : { 32, 512 })
                 for (const auto doublePrecision : { false, true })
-                    all.push_back ({ &setting, rate, block, doublePrecision });
+                    if (only == nullptr || juce::String (only) == setting.name)
+                        all.push_back ({ &setting, rate, block, doublePrecision });
     return all;
 }
 
@@ -73,7 +77,7 @@ inline double secondsSince (Clock::time_point start)
 // Finds a parameter by identifier and sets it from text.
 using ParameterSetter = std::function<void (const char* identifier, const char* text)>;
 
-template <typename Sample>
+template<typename Sample>
 Speed measureProcessing (juce::AudioProcessor& processor, const Case& c, const ParameterSetter& set)
 {
     processor.setProcessingPrecision (c.doublePrecision ? juce::AudioProcessor::doublePrecision
@@ -144,7 +148,7 @@ struct InstanceCost
 };
 
 // Builds and prepares 16 instances and keeps them while the resident growth is read.
-template <typename Create>
+template<typename Create>
 InstanceCost measureInstances (Create&& create)
 {
     constexpr int count = 16;
@@ -169,7 +173,8 @@ InstanceCost measureInstances (Create&& create)
 
 inline juce::String caseName (const Case& c)
 {
-    return juce::String (c.setting->name).paddedRight (' ', 8) + juce::String (c.sampleRate / 1000.0, 1).paddedLeft (' ', 6)
-           + juce::String (c.blockSize).paddedLeft (' ', 7) + "  " + (c.doublePrecision ? "double" : "float ");
+    return juce::String (c.setting->name).paddedRight (' ', 8) +
+           juce::String (c.sampleRate / 1000.0, 1).paddedLeft (' ', 6) +
+           juce::String (c.blockSize).paddedLeft (' ', 7) + "  " + (c.doublePrecision ? "double" : "float ");
 }
 } // namespace bench
