@@ -80,18 +80,27 @@ void K_726::processSample (double& sample, int channel)
 
 void K_726::bypassSample (double&, int) {}
 
-double K_726::cubicCurve (double x, int) const
+namespace
 {
+// The soft clipper 1.5 c - 0.5 c^3, three times over; a third is multiplied, not divided by.
+inline double cubicOf (double x)
+{
+    constexpr double third = 1.0 / 3.0;
     auto c = juce::jlimit (-1.0f, 1.0f, (float) x);
 
-    // The soft clipper 1.5 c - 0.5 c^3, three times over.
     for (int pass = 0; pass < 3; ++pass)
     {
         const auto squared = c * c;
-        c = (float) ((1.0 - squared / 3.0) * (c * 3.0 * 0.5));
+        c = (float) ((1.0 - squared * third) * (c * 1.5));
     }
 
     return c * cubicCurveGainGlobal;
+}
+} // namespace
+
+double K_726::cubicCurve (double x, int) const
+{
+    return cubicOf (x);
 }
 
 double K_726::sineFoldCurve (double x, int channel)
@@ -114,4 +123,45 @@ double K_726::sineFoldCurve (double x, int channel)
         y = (float) (y - dcBlock[channel].process (y));
 
     return y * sineCurveGainGlobal;
+}
+
+//==============================================================================
+void K_726::processBlock (double* samples, int numSamples, int channel)
+{
+    if (processFn.load (std::memory_order_relaxed) != &processDriven)
+        return;
+
+    double* const channels[] = { samples };
+    if (curveFn.load (std::memory_order_relaxed) == &sineFold)
+        processDrivenBlock<true> (channels, 1, numSamples, channel);
+    else
+        processDrivenBlock<false> (channels, 1, numSamples, channel);
+}
+
+void K_726::processInterleaved (double* left, double* right, int numSamples)
+{
+    if (processFn.load (std::memory_order_relaxed) != &processDriven)
+        return;
+
+    double* const channels[] = { left, right };
+    if (curveFn.load (std::memory_order_relaxed) == &sineFold)
+        processDrivenBlock<true> (channels, 2, numSamples, 0);
+    else
+        processDrivenBlock<false> (channels, 2, numSamples, 0);
+}
+
+template<bool sineFold>
+void K_726::processDrivenBlock (double* const* channels, int numChannels, int numSamples, int firstChannel)
+{
+    driveRamp.setTargetValue (targetDrive.load (std::memory_order_relaxed));
+
+    for (int i = 0; i < numSamples; ++i)
+        for (int c = 0; c < numChannels; ++c)
+        {
+            auto& sample = channels[c][i];
+            const auto df = (float) driveRamp.getNextValue();
+            const auto in = (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, df * sample);
+            const auto wet = sineFold ? sineFoldCurve (in, firstChannel + c) : cubicOf (in);
+            sample = wet + (1.0f - df) * sample;
+        }
 }
