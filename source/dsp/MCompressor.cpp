@@ -258,6 +258,10 @@ void MCompressor::applyPlainLaw (const double* level, double* samples, int n, do
     {
         const auto l = _mm_loadu_pd (level + i);
         const auto acts = _mm_and_pd (_mm_cmpgt_pd (l, _mm_setzero_pd()), _mm_cmpge_pd (l, t));
+        // Mostly the level stays below the threshold, and a gain of 1 changes nothing.
+        if (_mm_movemask_pd (acts) == 0)
+            continue;
+
         auto power = _mm_mul_pd (exponentV, fastmath::log2 (_mm_mul_pd (l, inverse)));
         power = _mm_min_pd (_mm_max_pd (power, _mm_set1_pd (lowest)), _mm_set1_pd (highest));
         const auto gain = fastmath::select (acts, fastmath::exp2 (power), one);

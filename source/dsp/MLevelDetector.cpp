@@ -18,21 +18,56 @@ double MLevelDetector::processSample (double x)
     return rms ? std::sqrt (y) : y;
 }
 
+namespace
+{
+// One envelope step; what processSample returns before its square root.
+struct Step
+{
+    explicit Step (const MLevelDetector& d)
+        : rms (d.ballistics.levelType == MBallisticsFilter::rmsLevel)
+        , attack (d.ballistics.attackCoef)
+        , release (d.ballistics.releaseCoef)
+    {
+    }
+
+    double operator() (double x, float& state) const
+    {
+        const auto v = std::isfinite (x) ? x : 0.0;
+        const auto in = rms ? v * v : std::abs (v);
+        const auto coef = in > (double) state ? attack : release;
+        const auto y = ((double) state - in) * coef + in;
+        state = (float) y;
+        return y;
+    }
+
+    bool rms;
+    double attack, release;
+};
+} // namespace
+
 void MLevelDetector::processEnvelope (const double* x, double* envelope, int n)
 {
-    const auto rms = ballistics.levelType == MBallisticsFilter::rmsLevel;
-    const auto attack = ballistics.attackCoef, release = ballistics.releaseCoef;
+    const Step step (*this);
     auto s = state;
 
     for (int i = 0; i < n; ++i)
-    {
-        const auto v = std::isfinite (x[i]) ? x[i] : 0.0;
-        const auto in = rms ? v * v : std::abs (v);
-        const auto coef = in > (double) s ? attack : release;
-        const auto y = ((double) s - in) * coef + in;
-        s = (float) y;
-        envelope[i] = y;
-    }
+        envelope[i] = step (x[i], s);
 
     state = s;
+}
+
+void MLevelDetector::processEnvelopes (MLevelDetector& a, const double* xa, double* envelopeA,
+                                       MLevelDetector& b, const double* xb, double* envelopeB, int n)
+{
+    const Step stepA (a), stepB (b);
+    auto sa = a.state, sb = b.state;
+
+    for (int i = 0; i < n; ++i)
+    {
+        envelopeA[i] = stepA (xa[i], sa);
+        envelopeB[i] = stepB (xb[i], sb);
+    }
+
+    a.state = sa;
+    b.state = sb;
 }

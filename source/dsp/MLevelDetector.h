@@ -23,6 +23,10 @@ public:
     // root processSample returns, so a caller that wants decibels needs no square root.
     // Non-finite samples count as silence.
     void processEnvelope (const double* x, double* envelope, int n);
+    // Two detectors over a block each, side by side, so that neither waits on the other's chain
+    // of dependent steps.
+    static void processEnvelopes (MLevelDetector& a, const double* xa, double* envelopeA, MLevelDetector& b,
+                                  const double* xb, double* envelopeB, int n);
     void reset() { state = 0.0f; }
 
     float getState() const { return state; }

@@ -202,11 +202,11 @@ void SubProcessor::detect (const juce::AudioBuffer<double>& sideChain, int numSa
     const auto available = juce::jmin (numSamples, sideChain.getNumSamples());
     auto sumLeft = 0.0, sumRight = 0.0;
 
-    if (keyChannels > 0)
-        sumLeft = dynamicsLeft.gainDbSum (sideChain.getReadPointer (0), available);
-
     if (keyChannels == 2)
-        sumRight = dynamicsRight.gainDbSum (sideChain.getReadPointer (1), available);
+        MDynamics::gainDbSums (dynamicsLeft, sideChain.getReadPointer (0), sumLeft, dynamicsRight,
+                               sideChain.getReadPointer (1), sumRight, available);
+    else if (keyChannels > 0)
+        sumLeft = dynamicsLeft.gainDbSum (sideChain.getReadPointer (0), available);
 
     // The previous average weighs as one sample, so an empty block leaves it as it was.
     avgLeftDb = (sumLeft + avgLeftDb) / (numSamples + 1);

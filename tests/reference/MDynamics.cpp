@@ -54,3 +54,10 @@ double MDynamics::gainDbSum (const double* x, int n)
     }
     return sum;
 }
+
+void MDynamics::gainDbSums (MDynamics& a, const double* xa, double& sumA, MDynamics& b, const double* xb,
+                            double& sumB, int n)
+{
+    sumA = a.gainDbSum (xa, n);
+    sumB = b.gainDbSum (xb, n);
+}
