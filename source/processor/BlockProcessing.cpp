@@ -182,25 +182,34 @@ void PluginProcessor::delayByReportedLatency (juce::AudioBuffer<double>& block)
 
 void PluginProcessor::processDoubleBlock (juce::AudioBuffer<double>& block, juce::MidiBuffer&)
 {
-    dryBuffer.makeCopyOf (block, true);
-
     const auto bypassed = bypass.load (std::memory_order_relaxed) != 0.0f;
 
-    if (bypassed)
-        block.clear();
-
-    if (rawInMeterGlobal.load (std::memory_order_relaxed) == 0.0f)
     {
-        updatePeakMeter (block, 0, 0);
-        updatePeakMeter (block, 1, 1);
+        const StageClock clock (stageTimes, StageTimes::dryCopyAndMeters);
+        dryBuffer.makeCopyOf (block, true);
+
+        if (bypassed)
+            block.clear();
+
+        if (rawInMeterGlobal.load (std::memory_order_relaxed) == 0.0f)
+        {
+            updatePeakMeter (block, 0, 0);
+            updatePeakMeter (block, 1, 1);
+        }
     }
 
     processEffectChain (block);
 
-    updatePeakMeter (block, 0, 2);
-    updatePeakMeter (block, 1, 3);
+    {
+        const StageClock clock (stageTimes, StageTimes::dryCopyAndMeters);
+        updatePeakMeter (block, 0, 2);
+        updatePeakMeter (block, 1, 3);
+    }
 
-    delayByReportedLatency (dryBuffer);
+    {
+        const StageClock clock (stageTimes, StageTimes::bypassDelay);
+        delayByReportedLatency (dryBuffer);
+    }
 
     if (bypassed)
         for (int ch = 0; ch < block.getNumChannels(); ++ch)

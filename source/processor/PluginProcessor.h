@@ -18,6 +18,7 @@
 #include "dsp/TapeModulator.h"
 #include "dsp/ToneSection.h"
 #include "dsp/stk/DSPContext.h"
+#include "processor/StageTimes.h"
 #include "processor/ValueTexts.h"
 
 #include <array>
@@ -267,7 +268,12 @@ public:
 
     std::unique_ptr<RampedGain> formulaPreGain, formulaPostGain;
 
+    // The benchmark's per-stage record; attach or detach only while no block is processed.
+    void setStageTimes (StageTimes* record) noexcept { stageTimes = record; }
+
 private:
+    StageTimes* stageTimes = nullptr;
+
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void addBoolParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                            const char* identifier, const char* name, std::atomic<float>* mirror,
