@@ -162,7 +162,9 @@ juce::AudioBuffer<double>& PluginProcessor::toDoublePrecision (const juce::Audio
 void PluginProcessor::fromDoublePrecision (const juce::AudioBuffer<double>& block,
                                            juce::AudioBuffer<float>& chunk)
 {
-    chunk.clear();
+    // Channels the block does not hold come back silent.
+    for (int ch = block.getNumChannels(); ch < chunk.getNumChannels(); ++ch)
+        chunk.clear (ch, 0, chunk.getNumSamples());
 
     for (int ch = 0; ch < block.getNumChannels(); ++ch)
     {

@@ -40,6 +40,9 @@ PluginProcessor::PluginProcessor()
     , biasLowFilters { StereoFilter (StereoFilter::lowShelf), StereoFilter (StereoFilter::lowShelf) }
     , biasHighFilters { StereoFilter (StereoFilter::highShelf), StereoFilter (StereoFilter::highShelf) }
 {
+    // The host's wrapper asks for it at every block.
+    bypassParameter = valueTreeState.getParameter (ParamIDs::bypass);
+
     for (int i = 0; i < numInternalParameters; ++i)
         internalParams[(size_t) i].store (initialInternalParameters[i]);
     for (auto& enabled : controlEnabled)
@@ -145,7 +148,7 @@ bool PluginProcessor::isMidiEffect() const
 
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
-    return valueTreeState.getParameter (ParamIDs::bypass);
+    return bypassParameter;
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()

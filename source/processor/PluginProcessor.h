@@ -273,6 +273,7 @@ public:
 
 private:
     StageTimes* stageTimes = nullptr;
+    juce::AudioProcessorParameter* bypassParameter = nullptr;
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void addBoolParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
