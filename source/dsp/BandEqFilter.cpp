@@ -1,5 +1,8 @@
 #include "BandEqFilter.h"
 
+#include "TwoLanes.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -71,13 +74,63 @@ void BandEqFilter::process (const juce::dsp::ProcessContextReplacing<double>& co
 
     for (size_t channel = 0; channel < numChannels; ++channel)
     {
-        const auto* in = input.getChannelPointer (channel);
-        auto* out = output.getChannelPointer (channel);
-
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = processSample ((int) channel, in[i]);
+        if (channel < state.size())
+            processChannel (channel, input.getChannelPointer (channel), output.getChannelPointer (channel),
+                            numSamples);
+        else if (input.getChannelPointer (channel) != output.getChannelPointer (channel))
+            std::copy_n (input.getChannelPointer (channel), numSamples, output.getChannelPointer (channel));
     }
 
+    flushTinyState();
+}
+
+void BandEqFilter::processPair (BandEqFilter& left, double* leftSamples, BandEqFilter& right,
+                                double* rightSamples, int numSamples) noexcept
+{
+    using twolanes::Lanes;
+
+    const auto l = left.getCoefficients(), r = right.getCoefficients();
+    const auto b0 = Lanes::of (l[0], r[0]), b1 = Lanes::of (l[1], r[1]), b2 = Lanes::of (l[2], r[2]);
+    const auto a1 = Lanes::of (l[3], r[3]), a2 = Lanes::of (l[4], r[4]);
+    auto& ls = left.state[0];
+    auto& rs = right.state[0];
+    auto s0 = Lanes::of (ls[0], rs[0]), s1 = Lanes::of (ls[1], rs[1]);
+
+    // The operations in the order of processSample.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = twolanes::load (leftSamples, rightSamples, i);
+        const auto y = b0 * x + s0;
+        s0 = b1 * x + s1 - a1 * y;
+        s1 = b2 * x - a2 * y;
+        twolanes::store (y, leftSamples, rightSamples, i);
+    }
+
+    ls = { s0.left(), s1.left() };
+    rs = { s0.right(), s1.right() };
+    left.flushTinyState();
+    right.flushTinyState();
+}
+
+void BandEqFilter::processChannel (size_t channel, const double* in, double* out, int numSamples) noexcept
+{
+    const auto c = getCoefficients();
+    auto s0 = state[channel][0], s1 = state[channel][1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = in[i];
+        const auto y = c[0] * x + s0;
+        s0 = c[1] * x + s1 - c[3] * y;
+        s1 = c[2] * x - c[4] * y;
+        out[i] = y;
+    }
+
+    state[channel] = { s0, s1 };
+}
+
+void BandEqFilter::flushTinyState() noexcept
+{
     for (auto& channel : state)
         for (auto& value : channel)
             if (value >= -tinyStateLimit && value <= tinyStateLimit)

@@ -23,6 +23,9 @@ public:
     double processSample (int channel, double x) noexcept;
     // Every channel of the block in place, then tiny state values become exactly 0.
     void process (const juce::dsp::ProcessContextReplacing<double>& context) noexcept;
+    // Two filters of one channel each (their channel 0), both in one pass, then the flush.
+    static void processPair (BandEqFilter& left, double* leftSamples, BandEqFilter& right,
+                             double* rightSamples, int numSamples) noexcept;
 
     // Designs from the frequency, bandwidth and gain. Inputs that cannot give a stable, finite
     // bell (a frequency outside 0 .. Nyquist) leave the previous design in place.
@@ -50,6 +53,8 @@ public:
 
 private:
     void storeIfChanged (std::atomic<double>& field, double value) noexcept;
+    void processChannel (size_t channel, const double* in, double* out, int numSamples) noexcept;
+    void flushTinyState() noexcept;
 
     double sampleRate = 44100.0;
     double radiansPerHz = juce::MathConstants<double>::twoPi / 44100.0;

@@ -1,50 +1,54 @@
 #include "IirSection.h"
 
+#include "TwoLanes.h"
+
 #include <cmath>
 
 namespace
 {
 // State values this small would only decay into denormals.
 constexpr double tinyStateLimit = (double) 1.0e-8f;
-} // namespace
 
-bool IirSection::assign (const double* values, size_t numValues) noexcept
+// The per-sample loops keep their coefficients and state in locals, one loop per order, and do
+// every operation in the order of the general form so that all of them give the same results.
+void processFirstOrder (const double* c, double* s, double* samples, int numSamples) noexcept
 {
-    const auto newOrder = numValues / 2 - 1;
-    const auto a0 = values[newOrder + 1];
-    std::array<double, 2 * maximumOrder + 1> normalised{};
+    const auto b0 = c[0], b1 = c[1], a1 = c[2];
+    auto s0 = s[0];
 
-    for (size_t i = 0; i <= newOrder; ++i)
-        normalised[i] = a0 == 0.0 ? 0.0 : values[i] / a0;
-
-    for (size_t i = 1; i <= newOrder; ++i)
-        normalised[newOrder + i] = a0 == 0.0 ? 0.0 : values[newOrder + 1 + i] / a0;
-
-    for (size_t i = 0; i <= 2 * newOrder; ++i)
-        if (!std::isfinite (normalised[i]))
-            return false;
-
-    coefficients = normalised;
-
-    if (newOrder != order)
+    for (int i = 0; i < numSamples; ++i)
     {
-        order = newOrder;
-        reset();
+        const auto x = samples[i];
+        const auto y = b0 * x + s0;
+        s0 = b1 * x - a1 * y;
+        samples[i] = y;
     }
 
-    return true;
+    s[0] = s0;
 }
 
-void IirSection::reset() noexcept
+void processSecondOrder (const double* c, double* s, double* samples, int numSamples) noexcept
 {
-    state.fill (0.0);
+    const auto b0 = c[0], b1 = c[1], b2 = c[2], a1 = c[3], a2 = c[4];
+    auto s0 = s[0], s1 = s[1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = samples[i];
+        const auto y = b0 * x + s0;
+        s0 = b1 * x - a1 * y + s1;
+        s1 = b2 * x - a2 * y;
+        samples[i] = y;
+    }
+
+    s[0] = s0;
+    s[1] = s1;
 }
 
-void IirSection::process (double* samples, int numSamples) noexcept
+void processAnyOrder (const double* c, size_t order, double* s, double* samples, int numSamples) noexcept
 {
-    const auto* b = coefficients.data();
-    const auto* a = coefficients.data() + order;
-    auto* s = state.data();
+    const auto* b = c;
+    const auto* a = c + order;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -57,8 +61,257 @@ void IirSection::process (double* samples, int numSamples) noexcept
         s[order - 1] = b[order] * x - a[order] * y;
         samples[i] = y;
     }
+}
+
+using twolanes::Lanes;
+
+void processFirstOrderPair (const double* cl, double* sl, double* left, const double* cr, double* sr,
+                            double* right, int numSamples) noexcept
+{
+    const auto b0 = Lanes::of (cl[0], cr[0]), b1 = Lanes::of (cl[1], cr[1]), a1 = Lanes::of (cl[2], cr[2]);
+    auto s0 = Lanes::of (sl[0], sr[0]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = twolanes::load (left, right, i);
+        const auto y = b0 * x + s0;
+        s0 = b1 * x - a1 * y;
+        twolanes::store (y, left, right, i);
+    }
+
+    sl[0] = s0.left();
+    sr[0] = s0.right();
+}
+
+void processSecondOrderPair (const double* cl, double* sl, double* left, const double* cr, double* sr,
+                             double* right, int numSamples) noexcept
+{
+    const auto b0 = Lanes::of (cl[0], cr[0]), b1 = Lanes::of (cl[1], cr[1]), b2 = Lanes::of (cl[2], cr[2]);
+    const auto a1 = Lanes::of (cl[3], cr[3]), a2 = Lanes::of (cl[4], cr[4]);
+    auto s0 = Lanes::of (sl[0], sr[0]), s1 = Lanes::of (sl[1], sr[1]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = twolanes::load (left, right, i);
+        const auto y = b0 * x + s0;
+        s0 = b1 * x - a1 * y + s1;
+        s1 = b2 * x - a2 * y;
+        twolanes::store (y, left, right, i);
+    }
+
+    sl[0] = s0.left();
+    sr[0] = s0.right();
+    sl[1] = s1.left();
+    sr[1] = s1.right();
+}
+
+// Up to this many pairs of second-order sections run in one pass; more would not fit the
+// registers.
+constexpr int maximumFusedStages = 3;
+
+struct FusedStage
+{
+    const double* leftCoefficients;
+    double* leftState;
+    const double* rightCoefficients;
+    double* rightState;
+};
+
+template<int numStages>
+void processSecondOrderPairsInSeries (const FusedStage* stages, double* left, double* right,
+                                      int numSamples) noexcept
+{
+    Lanes b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages];
+    Lanes s0[numStages], s1[numStages];
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        const auto* cl = stages[k].leftCoefficients;
+        const auto* cr = stages[k].rightCoefficients;
+        b0[k] = Lanes::of (cl[0], cr[0]);
+        b1[k] = Lanes::of (cl[1], cr[1]);
+        b2[k] = Lanes::of (cl[2], cr[2]);
+        a1[k] = Lanes::of (cl[3], cr[3]);
+        a2[k] = Lanes::of (cl[4], cr[4]);
+        s0[k] = Lanes::of (stages[k].leftState[0], stages[k].rightState[0]);
+        s1[k] = Lanes::of (stages[k].leftState[1], stages[k].rightState[1]);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto x = twolanes::load (left, right, i);
+
+        for (int k = 0; k < numStages; ++k)
+        {
+            const auto y = b0[k] * x + s0[k];
+            s0[k] = b1[k] * x - a1[k] * y + s1[k];
+            s1[k] = b2[k] * x - a2[k] * y;
+            x = y;
+        }
+
+        twolanes::store (x, left, right, i);
+    }
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        stages[k].leftState[0] = s0[k].left();
+        stages[k].rightState[0] = s0[k].right();
+        stages[k].leftState[1] = s1[k].left();
+        stages[k].rightState[1] = s1[k].right();
+    }
+}
+
+void processFusedStages (const FusedStage* stages, int numStages, double* left, double* right,
+                         int numSamples) noexcept
+{
+    switch (numStages)
+    {
+        case 1:
+            processSecondOrderPairsInSeries<1> (stages, left, right, numSamples);
+            break;
+        case 2:
+            processSecondOrderPairsInSeries<2> (stages, left, right, numSamples);
+            break;
+        case 3:
+            processSecondOrderPairsInSeries<3> (stages, left, right, numSamples);
+            break;
+        default:
+            break;
+    }
+}
+} // namespace
+
+bool IirSection::assign (const double* values, size_t numValues) noexcept
+{
+    const auto newOrder = numValues / 2 - 1;
+    const auto a0 = values[newOrder + 1];
+    std::array<double, 2 * maximumOrder + 1> normalised {};
+
+    for (size_t i = 0; i <= newOrder; ++i)
+        normalised[i] = a0 == 0.0 ? 0.0 : values[i] / a0;
+
+    for (size_t i = 1; i <= newOrder; ++i)
+        normalised[newOrder + i] = a0 == 0.0 ? 0.0 : values[newOrder + 1 + i] / a0;
+
+    for (size_t i = 0; i <= 2 * newOrder; ++i)
+        if (! std::isfinite (normalised[i]))
+            return false;
+
+    coefficients = normalised;
+
+    if (newOrder != order)
+    {
+        order = newOrder;
+        reset();
+    }
+
+    // With b0 = 1 and each b equal to its a, y = x and every state update is b x - a x = 0.
+    transparentDesign = coefficients[0] == 1.0;
+    for (size_t k = 1; k <= order; ++k)
+        transparentDesign = transparentDesign && coefficients[k] == coefficients[order + k];
+
+    return true;
+}
+
+void IirSection::reset() noexcept
+{
+    state.fill (0.0);
+}
+
+void IirSection::process (double* samples, int numSamples) noexcept
+{
+    if (passesThrough())
+        return;
+
+    if (order == 1)
+        processFirstOrder (coefficients.data(), state.data(), samples, numSamples);
+    else if (order == 2)
+        processSecondOrder (coefficients.data(), state.data(), samples, numSamples);
+    else
+        processAnyOrder (coefficients.data(), order, state.data(), samples, numSamples);
 
     flushTinyState();
+}
+
+void IirSection::processPair (IirSection& left, double* leftSamples, IirSection& right, double* rightSamples,
+                              int numSamples) noexcept
+{
+    if (left.order != right.order || left.order > 2 || left.passesThrough() || right.passesThrough())
+    {
+        left.process (leftSamples, numSamples);
+        right.process (rightSamples, numSamples);
+        return;
+    }
+
+    if (left.order == 1)
+        processFirstOrderPair (left.coefficients.data(), left.state.data(), leftSamples,
+                               right.coefficients.data(), right.state.data(), rightSamples, numSamples);
+    else
+        processSecondOrderPair (left.coefficients.data(), left.state.data(), leftSamples,
+                                right.coefficients.data(), right.state.data(), rightSamples, numSamples);
+
+    left.flushTinyState();
+    right.flushTinyState();
+}
+
+void IirSection::processPairsInSeries (IirSection* const* leftSections, IirSection* const* rightSections,
+                                       int numStages, double* leftSamples, double* rightSamples,
+                                       int numSamples) noexcept
+{
+    FusedStage fused[maximumFusedStages];
+    auto numFused = 0;
+
+    const auto runFused = [&]
+    {
+        processFusedStages (fused, numFused, leftSamples, rightSamples, numSamples);
+        numFused = 0;
+    };
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        auto& left = *leftSections[k];
+        auto& right = *rightSections[k];
+
+        if (left.passesThrough() && right.passesThrough())
+            continue;
+
+        // A lane that passes through comes out of the second-order arithmetic exactly as it went
+        // in, so only the order decides whether a pair can join the others.
+        if (left.order != 2 || right.order != 2)
+        {
+            runFused();
+            processPair (left, leftSamples, right, rightSamples, numSamples);
+            continue;
+        }
+
+        fused[numFused++] = { left.coefficients.data(), left.state.data(), right.coefficients.data(),
+                              right.state.data() };
+
+        if (numFused == maximumFusedStages)
+            runFused();
+    }
+
+    runFused();
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        leftSections[k]->flushTinyState();
+        rightSections[k]->flushTinyState();
+    }
+}
+
+bool IirSection::passesThrough() const noexcept
+{
+    return transparentDesign && ! hasState();
+}
+
+bool IirSection::hasState() const noexcept
+{
+    for (size_t k = 0; k < order; ++k)
+        if (state[k] != 0.0)
+            return true;
+
+    return false;
 }
 
 void IirSection::flushTinyState() noexcept

@@ -28,15 +28,29 @@ public:
 
     // Filters the samples in place, then flushes tiny state values to exactly 0.
     void process (double* samples, int numSamples) noexcept;
+    // The same for two sections side by side, one channel each, both in one pass.
+    static void processPair (IirSection& left, double* leftSamples, IirSection& right, double* rightSamples,
+                             int numSamples) noexcept;
+    // Two channels through `numStages` pairs of sections in series, as if each pair ran over the
+    // whole block in turn. Stages of the second order run together within each sample, so that
+    // one stage's arithmetic overlaps the next one's instead of waiting for it.
+    static void processPairsInSeries (IirSection* const* leftSections, IirSection* const* rightSections,
+                                      int numStages, double* leftSamples, double* rightSamples,
+                                      int numSamples) noexcept;
 
     size_t getOrder() const noexcept { return order; }
+    // True when a block would come out exactly as it went in: the design cancels itself
+    // (b0 = 1 and every other b equal to its a) and no state is left from an earlier design.
+    bool passesThrough() const noexcept;
 
 private:
     bool assign (const double* values, size_t numValues) noexcept;
     void flushTinyState() noexcept;
+    bool hasState() const noexcept;
 
     // b0 .. bN, a1 .. aN.
-    std::array<double, 2 * maximumOrder + 1> coefficients{1.0, 0.0, 0.0};
-    std::array<double, maximumOrder + 1> state{};
+    std::array<double, 2 * maximumOrder + 1> coefficients { 1.0, 0.0, 0.0 };
+    std::array<double, maximumOrder + 1> state {};
     size_t order = 1;
+    bool transparentDesign = true;
 };

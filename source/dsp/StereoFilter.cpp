@@ -52,19 +52,93 @@ void StereoFilter::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void StereoFilter::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    applyTargets();
-
-    // Settings that act at once (modulation without smoothing) reach this block already.
-    if (redesignRequested.exchange (false, std::memory_order_relaxed) || designIsStale())
-        design();
-
-    advanceRamps();
+    beginBlock();
 
     if (! isBypassed())
         filter (buffer);
 
+    endBlock();
+}
+
+void StereoFilter::processInSeries (std::initializer_list<StereoFilter*> filters,
+                                    juce::AudioBuffer<double>& buffer) noexcept
+{
+    constexpr int maximumStages = 8;
+
+    if (buffer.getNumChannels() < 2 || filters.size() > (size_t) maximumStages)
+    {
+        for (auto* f : filters)
+            f->process (buffer);
+        return;
+    }
+
+    for (auto* f : filters)
+        f->beginBlock();
+
+    IirSection* lefts[maximumStages] {};
+    IirSection* rights[maximumStages] {};
+    auto numStages = 0;
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+    const auto numSamples = buffer.getNumSamples();
+
+    const auto runStages = [&]
+    {
+        IirSection::processPairsInSeries (lefts, rights, numStages, left, right, numSamples);
+        numStages = 0;
+    };
+
+    for (auto* f : filters)
+    {
+        if (f->isBypassed())
+            continue;
+
+        if (f->type == bandEq)
+        {
+            runStages();
+            f->filter (buffer);
+            continue;
+        }
+
+        lefts[numStages] = &f->sections[0];
+        rights[numStages] = &f->sections[1];
+        ++numStages;
+    }
+
+    runStages();
+
+    for (auto* f : filters)
+        f->endBlock();
+}
+
+void StereoFilter::beginBlock() noexcept
+{
+    // Once settled, a filter whose settings did not move has nothing to ramp or redesign.
+    quietBlock = settled && ! settingsChanged.load (std::memory_order_relaxed);
+
+    if (quietBlock)
+        return;
+
+    // Cleared before the targets are read: a setting made from here on is seen next block.
+    settingsChanged.exchange (false, std::memory_order_acquire);
+    applyTargets();
+
+    // Settings that act at once (modulation without smoothing) reach this block already.
+    if (redesignRequested.exchange (false, std::memory_order_relaxed) || designIsStale())
+        redesignWhereMoved();
+
+    advanceRamps();
+}
+
+void StereoFilter::endBlock() noexcept
+{
+    if (quietBlock)
+        return;
+
     if (designIsStale())
-        design();
+        redesignWhereMoved();
+
+    settled = ! rampsMoving() && ! designIsStale();
 }
 
 //==============================================================================
@@ -121,15 +195,19 @@ void StereoFilter::setBypassed (bool shouldBeBypassed) noexcept
 void StereoFilter::setSmoothing (bool shouldSmooth) noexcept
 {
     smoothing.store (shouldSmooth, std::memory_order_relaxed);
+    settingsMoved();
 }
 
 void StereoFilter::updateCoefficients() noexcept
 {
     redesignRequested.store (true, std::memory_order_relaxed);
+    settingsMoved();
 }
 
 void StereoFilter::resetSmoothing()
 {
+    settled = false;
+
     for (size_t p = 0; p < numParameters; ++p)
         for (size_t c = 0; c < 2; ++c)
         {
@@ -169,6 +247,8 @@ void StereoFilter::setTargets (Parameter parameter, float left, float right) noe
         pair[0].store (left, std::memory_order_relaxed);
     if (std::isfinite (right))
         pair[1].store (right, std::memory_order_relaxed);
+
+    settingsMoved();
 }
 
 void StereoFilter::setModulationTargets (Parameter parameter, float left, float right) noexcept
@@ -182,6 +262,14 @@ void StereoFilter::setModulationTargets (Parameter parameter, float left, float 
         pair[0].store ((double) left, std::memory_order_relaxed);
     if (std::isfinite (right))
         pair[1].store ((double) right, std::memory_order_relaxed);
+
+    settingsMoved();
+}
+
+void StereoFilter::settingsMoved() noexcept
+{
+    // Releases the targets stored before it to the audio thread's acquire.
+    settingsChanged.store (true, std::memory_order_release);
 }
 
 void StereoFilter::applyTargets() noexcept
@@ -208,20 +296,40 @@ void StereoFilter::advanceRamps() noexcept
         }
 }
 
+bool StereoFilter::rampsMoving() const noexcept
+{
+    for (size_t p = 0; p < numParameters; ++p)
+        for (size_t c = 0; c < 2; ++c)
+            if (ramps[p][c].isSmoothing() || modulationRamps[p][c].isSmoothing())
+                return true;
+
+    return false;
+}
+
 void StereoFilter::filter (juce::AudioBuffer<double>& buffer) noexcept
 {
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), 2);
+    const auto numSamples = buffer.getNumSamples();
 
-    for (int c = 0; c < numChannels; ++c)
+    if (buffer.getNumChannels() >= 2)
+    {
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
+
+        if (type == bandEq)
+            BandEqFilter::processPair (bandFilters[0], left, bandFilters[1], right, numSamples);
+        else
+            IirSection::processPair (sections[0], left, sections[1], right, numSamples);
+    }
+    else if (buffer.getNumChannels() == 1)
     {
         if (type == bandEq)
         {
-            auto channelBlock = juce::dsp::AudioBlock<double> (buffer).getSingleChannelBlock ((size_t) c);
-            bandFilters[(size_t) c].process (juce::dsp::ProcessContextReplacing<double> (channelBlock));
+            auto channelBlock = juce::dsp::AudioBlock<double> (buffer).getSingleChannelBlock (0);
+            bandFilters[0].process (juce::dsp::ProcessContextReplacing<double> (channelBlock));
         }
         else
         {
-            sections[(size_t) c].process (buffer.getWritePointer (c), buffer.getNumSamples());
+            sections[0].process (buffer.getWritePointer (0), numSamples);
         }
     }
 }
@@ -271,11 +379,40 @@ bool StereoFilter::designIsStale() const noexcept
 
 void StereoFilter::design() noexcept
 {
+    designedSincePrepare = true;
+
     for (int c = 0; c < 2; ++c)
     {
         const auto values = valuesToDesign (c);
 
         // A design that cannot be made keeps the previous one, and is tried again next block.
+        if (! designChannel (c, values))
+            continue;
+
+        effective[frequencyParameter][(size_t) c].store (values.frequency, std::memory_order_relaxed);
+        effective[qParameter][(size_t) c].store (values.q, std::memory_order_relaxed);
+        effective[gainParameter][(size_t) c].store (values.gain, std::memory_order_relaxed);
+    }
+}
+
+// A design depends on nothing but the values, the type and the rate, so a channel whose values
+// are those of its present design keeps it.
+void StereoFilter::redesignWhereMoved() noexcept
+{
+    if (! designedSincePrepare)
+    {
+        design();
+        return;
+    }
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto values = valuesToDesign (c);
+        const auto designed = designedValues (c);
+
+        if (values.frequency == designed.frequency && values.q == designed.q && values.gain == designed.gain)
+            continue;
+
         if (! designChannel (c, values))
             continue;
 

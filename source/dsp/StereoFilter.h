@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <initializer_list>
 
 // The two-channel filter of the tape model. Each of channels 0 and 1 has its own frequency, Q
 // and gain, each ramped linearly over 1 ms, and its own relative modulation of each, ramped over
@@ -41,6 +42,10 @@ public:
     // Advances the ramps, filters channels 0 and 1 in place and redesigns when the values moved.
     // Bypassed, the audio is untouched but the ramps still advance.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
+    // The same as process() on each filter in turn, with the filtering of all of them done in
+    // one pass over the block.
+    static void processInSeries (std::initializer_list<StereoFilter*> filters,
+                                 juce::AudioBuffer<double>& buffer) noexcept;
 
     //==============================================================================
     // A right value of 0 or below means the same as left. A left frequency of 0 or below is 5 Hz.
@@ -96,14 +101,19 @@ private:
 
     void setTargets (Parameter parameter, float left, float right) noexcept;
     void setModulationTargets (Parameter parameter, float left, float right) noexcept;
+    void settingsMoved() noexcept;
+    void beginBlock() noexcept;
+    void endBlock() noexcept;
     void applyTargets() noexcept;
     void advanceRamps() noexcept;
+    bool rampsMoving() const noexcept;
     void filter (juce::AudioBuffer<double>& buffer) noexcept;
 
     Values valuesToDesign (int channel) const noexcept;
     Values designedValues (int channel) const noexcept;
     bool designIsStale() const noexcept;
     void design() noexcept;
+    void redesignWhereMoved() noexcept;
     bool designChannel (int channel, Values values) noexcept;
     bool designBandEq (int channel, Values values) noexcept;
 
@@ -115,6 +125,8 @@ private:
     juce::dsp::ProcessSpec setup { 44100.0, 512, 1 };
     const int type;
     std::atomic<bool> bypassed { false }, smoothing { true }, redesignRequested { false };
+    // Set by every setting; while it is clear and the filter has settled, a block only filters.
+    std::atomic<bool> settingsChanged { true };
 
     PerParameter<std::atomic<float>> effective;
     PerParameter<std::atomic<float>> targets;
@@ -124,6 +136,7 @@ private:
     PerChannel<BandEqFilter> bandFilters;
 
     // Owned by the audio thread.
+    bool settled = false, designedSincePrepare = false, quietBlock = false;
     PerParameter<juce::SmoothedValue<float>> ramps;
     PerParameter<juce::SmoothedValue<double>> modulationRamps;
 

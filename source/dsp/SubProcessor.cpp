@@ -182,8 +182,7 @@ void SubProcessor::process (juce::AudioBuffer<double>& audio, juce::AudioBuffer<
 {
     applyPendingDynamics();
 
-    sideLowPass.process (sideChain);
-    sideHighPass.process (sideChain);
+    StereoFilter::processInSeries ({ &sideLowPass, &sideHighPass }, sideChain);
 
     detect (sideChain, audio.getNumSamples());
     updateGainMeter (audio);

@@ -86,11 +86,10 @@ void ToneSection::update (float spreadLeft, float spreadRight) noexcept
 
 void ToneSection::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    lowFilter->process (buffer);
-    mainFilter->process (buffer);
-
     if (getAmount() < 0.0f)
-        companionFilter->process (buffer);
+        StereoFilter::processInSeries ({ lowFilter.get(), mainFilter.get(), companionFilter.get() }, buffer);
+    else
+        StereoFilter::processInSeries ({ lowFilter.get(), mainFilter.get() }, buffer);
 }
 
 void ToneSection::updateLowFilter() noexcept

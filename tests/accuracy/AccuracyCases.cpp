@@ -294,7 +294,48 @@ juce::AudioBuffer<double> renderStereoFilter (int type, const Run& run, int chan
     return signal;
 }
 
-juce::AudioBuffer<double> renderToneSection (const Run& run, float curveIndex, float spread)
+// Filters of every kind in series: second-order ones that run together, a first-order one and a
+// band filter between them, and one that starts out transparent.
+juce::AudioBuffer<double> renderFilterSeries (const Run& run, int channels)
+{
+    StereoFilter first (StereoFilter::peak), second (StereoFilter::lowShelf), third (StereoFilter::bandEq),
+        fourth (StereoFilter::highPass), fifth (StereoFilter::firstOrderLowPass), sixth (StereoFilter::peak),
+        seventh (StereoFilter::bandPass);
+    const std::initializer_list<StereoFilter*> series { &first, &second, &third,  &fourth,
+                                                        &fifth, &sixth,  &seventh };
+
+    first.setGain (1.0f, 1.0f);
+    second.setGain (0.5f, 1.5f);
+    third.setGain (3.0f, 0.3f);
+    fourth.setFrequency (40.0f, 80.0f);
+    fifth.setFrequency (9000.0f, 5000.0f);
+    sixth.setFrequency (3000.0f, 200.0f);
+    sixth.setQ (4.0f, 0.3f);
+    seventh.setFrequency (1500.0f, 700.0f);
+    for (auto* f : series)
+        f->prepare ({ run.sampleRate, (juce::uint32) largest (run.blocks), (juce::uint32) channels });
+
+    auto signal = testSignal (run.sampleRate, channels, classSeconds);
+    size_t nextStep = 0;
+
+    renderInBlocks (
+        signal, run.blocks,
+        [&] (int, int start)
+        {
+            const auto& steps = filterSteps();
+            while (nextStep < steps.size() && steps[nextStep].atSeconds * run.sampleRate <= start)
+            {
+                // Each step moves a different member of the series.
+                steps[nextStep].apply (*series.begin()[nextStep % series.size()]);
+                ++nextStep;
+            }
+        },
+        [&] (juce::AudioBuffer<double>& block) { StereoFilter::processInSeries (series, block); });
+
+    return signal;
+}
+
+juce::AudioBuffer<double> renderToneSection (const Run& run, float curveIndex, float spread, int channels = 2)
 {
     ToneSection tone;
     tone.setBaseFrequency (1800.0f);
@@ -302,9 +343,9 @@ juce::AudioBuffer<double> renderToneSection (const Run& run, float curveIndex, f
     tone.setCurveIndex (curveIndex);
     tone.setQOffset (0.17f);
     tone.setGainOffset (0.5f);
-    tone.prepare ({ run.sampleRate, (juce::uint32) largest (run.blocks), 2 });
+    tone.prepare ({ run.sampleRate, (juce::uint32) largest (run.blocks), (juce::uint32) channels });
 
-    auto signal = testSignal (run.sampleRate, 2, classSeconds);
+    auto signal = testSignal (run.sampleRate, channels, classSeconds);
     const auto length = signal.getNumSamples();
 
     renderInBlocks (
@@ -519,6 +560,8 @@ std::vector<Case> classCases()
 
         all.push_back (
             { "ToneSection_" + runName (run), [run] { return renderToneSection (run, 1.0f, 0.0f); } });
+        all.push_back (
+            { "StereoFilter_Series_" + runName (run), [run] { return renderFilterSeries (run, 2); } });
         all.push_back ({ "BandEqFilter_" + runName (run), [run] { return renderBandEqFilter (run); } });
         all.push_back ({ "IirSection_" + runName (run), [run] { return renderIirSection (run); } });
         all.push_back ({ "SubProcessor_" + runName (run), [run] { return renderBand (run, 2); } });
@@ -539,6 +582,10 @@ std::vector<Case> classCases()
                      [some] { return renderCompressor (some, 1, MBallisticsFilter::rmsLevel); } });
     all.push_back ({ "MCompressor_Rms_ThreeChannels",
                      [some] { return renderCompressor (some, 3, MBallisticsFilter::rmsLevel); } });
+    all.push_back (
+        { "ToneSection_ThreeChannels", [some] { return renderToneSection (some, 1.0f, 0.0f, 3); } });
+    all.push_back ({ "StereoFilter_Series_Mono", [some] { return renderFilterSeries (some, 1); } });
+    all.push_back ({ "StereoFilter_Series_ThreeChannels", [some] { return renderFilterSeries (some, 3); } });
 
     return all;
 }

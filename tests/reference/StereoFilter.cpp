@@ -69,6 +69,13 @@ void StereoFilter::process (juce::AudioBuffer<double>& buffer) noexcept
         design();
 }
 
+void StereoFilter::processInSeries (std::initializer_list<StereoFilter*> filters,
+                                    juce::AudioBuffer<double>& buffer) noexcept
+{
+    for (auto* f : filters)
+        f->process (buffer);
+}
+
 //==============================================================================
 void StereoFilter::setFrequency (float left, float right) noexcept
 {
