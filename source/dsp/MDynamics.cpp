@@ -207,3 +207,37 @@ void MDynamics::gainDbSums (MDynamics& a, const double* xa, double& sumA, MDynam
         sumB += sumOverChunk (lawB, envelopeB, length, b.lastGainDb);
     }
 }
+
+void MDynamics::gainDbSums (MDynamics* const* computers, const double* const* x, double* sums, int count,
+                            int n)
+{
+    constexpr int most = MLevelDetector::maxSideBySide;
+    constexpr int shortChunk = 128;
+    count = std::min (count, most);
+
+    Law laws[most];
+    MLevelDetector* detectors[most];
+    double storage[most][shortChunk];
+    double* envelopes[most];
+    const double* inputs[most];
+
+    for (int d = 0; d < count; ++d)
+    {
+        laws[d] = lawOf (*computers[d]);
+        detectors[d] = &computers[d]->detector;
+        envelopes[d] = storage[d];
+        sums[d] = 0.0;
+    }
+
+    for (int start = 0; start < n; start += shortChunk)
+    {
+        const auto length = std::min (shortChunk, n - start);
+        for (int d = 0; d < count; ++d)
+            inputs[d] = x[d] + start;
+
+        MLevelDetector::processEnvelopes (detectors, inputs, envelopes, count, length);
+
+        for (int d = 0; d < count; ++d)
+            sums[d] += sumOverChunk (laws[d], envelopes[d], length, computers[d]->lastGainDb);
+    }
+}

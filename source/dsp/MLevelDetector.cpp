@@ -71,3 +71,35 @@ void MLevelDetector::processEnvelopes (MLevelDetector& a, const double* xa, doub
     a.state = sa;
     b.state = sb;
 }
+
+void MLevelDetector::processEnvelopes (MLevelDetector* const* detectors, const double* const* x,
+                                       double* const* envelopes, int count, int n)
+{
+    count = juce::jmin (count, maxSideBySide);
+    bool rms[maxSideBySide];
+    double attack[maxSideBySide], release[maxSideBySide];
+    float state[maxSideBySide];
+
+    for (int d = 0; d < count; ++d)
+    {
+        const Step step (*detectors[d]);
+        rms[d] = step.rms;
+        attack[d] = step.attack;
+        release[d] = step.release;
+        state[d] = detectors[d]->state;
+    }
+
+    for (int i = 0; i < n; ++i)
+        for (int d = 0; d < count; ++d)
+        {
+            const auto v = std::isfinite (x[d][i]) ? x[d][i] : 0.0;
+            const auto in = rms[d] ? v * v : std::abs (v);
+            const auto coef = in > (double) state[d] ? attack[d] : release[d];
+            const auto y = ((double) state[d] - in) * coef + in;
+            state[d] = (float) y;
+            envelopes[d][i] = y;
+        }
+
+    for (int d = 0; d < count; ++d)
+        detectors[d]->state = state[d];
+}

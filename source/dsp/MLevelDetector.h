@@ -27,6 +27,10 @@ public:
     // of dependent steps.
     static void processEnvelopes (MLevelDetector& a, const double* xa, double* envelopeA, MLevelDetector& b,
                                   const double* xb, double* envelopeB, int n);
+    // Up to maxSideBySide detectors, each over its own block, all side by side.
+    static constexpr int maxSideBySide = 16;
+    static void processEnvelopes (MLevelDetector* const* detectors, const double* const* x,
+                                  double* const* envelopes, int count, int n);
     void reset() { state = 0.0f; }
 
     float getState() const { return state; }

@@ -72,11 +72,21 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
         {
             const StageClock clock (stageTimes, StageTimes::bands);
-            for (auto& band : bands)
+            // Each band keys from its own copy, so all five keys run together before the bands
+            // take the audio in turn.
+            SubProcessor* bandList[5];
+            juce::AudioBuffer<double>* keys[5];
+            for (int b = 0; b < 5; ++b)
             {
-                bandKeyCopy.makeCopyOf (bandKeyBuffer, true);
-                band.process (work, bandKeyCopy);
+                bandKeyCopies[b].makeCopyOf (bandKeyBuffer, true);
+                bandList[b] = &bands[b];
+                keys[b] = &bandKeyCopies[b];
             }
+
+            SubProcessor::processKeys (bandList, keys, 5, work.getNumSamples());
+
+            for (int b = 0; b < 5; ++b)
+                bands[b].processAudio (work, bandKeyCopies[b]);
         }
 
         {

@@ -238,7 +238,7 @@ public:
     std::unique_ptr<RampedGain> inputGain, outputGain, widenerGain;
     juce::AudioBuffer<double> widenerMidBuffer, widenerSideBuffer;
     // The key copy of the block for the bands, and each band's own copy of it.
-    juce::AudioBuffer<double> bandKeyBuffer, bandKeyCopy;
+    juce::AudioBuffer<double> bandKeyBuffer, bandKeyCopies[5];
     // Working copies of the filter-mode and mid/side stages.
     juce::AudioBuffer<double> stageBuffers[3];
     // Keeps the output aligned with the reported latency while "THRU" skips the modulation.

@@ -61,3 +61,10 @@ void MDynamics::gainDbSums (MDynamics& a, const double* xa, double& sumA, MDynam
     sumA = a.gainDbSum (xa, n);
     sumB = b.gainDbSum (xb, n);
 }
+
+void MDynamics::gainDbSums (MDynamics* const* computers, const double* const* x, double* sums, int count,
+                            int n)
+{
+    for (int d = 0; d < count; ++d)
+        sums[d] = computers[d]->gainDbSum (x[d], n);
+}
