@@ -28,12 +28,10 @@ void DriveStagePair::process (juce::AudioBuffer<double>& buffer)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
     {
+        // The stages keep no state across channels but their ramps, which advance the same
+        // whether a channel passes sample by sample or stage by stage.
         auto* samples = buffer.getWritePointer (channel);
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            first->process (samples[i], channel);
-            second->process (samples[i], channel);
-        }
+        first->processBlock (samples, buffer.getNumSamples(), channel);
+        second->processBlock (samples, buffer.getNumSamples(), channel);
     }
 }

@@ -1,5 +1,7 @@
 #include "DryWetStage.h"
 
+#include <cmath>
+
 DryWetStage::DryWetStage()
     : wetBuffer (2, 4096)
 {
@@ -20,6 +22,7 @@ void DryWetStage::prepare (const juce::dsp::ProcessSpec& setup)
     applySettings();
     mixer.prepare (preparedSpec);
     mixer.reset();
+    samplesToSettle = 0;
 }
 
 void DryWetStage::setMixInverse (float x) noexcept
@@ -63,6 +66,17 @@ void DryWetStage::process (juce::AudioBuffer<double>& io) noexcept
     const auto dry = juce::dsp::AudioBlock<double> (io).getSubsetChannelBlock (0, numChannels);
     auto wet = juce::dsp::AudioBlock<double> (wetBuffer).getSubsetChannelBlock (0, numChannels);
 
+    // All wet and no ramp left: every rule gives the dry signal 0 and the wet signal 1, so the
+    // mixer would only multiply by them. Its dry store holds no history without a latency.
+    if (appliedMix == 1.0 && samplesToSettle <= 0)
+    {
+        if (&io != &wetBuffer)
+            dry.getSubBlock (0, numSamples).copyFrom (wet.getSubBlock (0, numSamples));
+        return;
+    }
+
+    samplesToSettle -= (int) numSamples;
+
     // The mixer holds one prepared block of dry samples at a time.
     for (size_t start = 0; start < numSamples; start += preparedSpec.maximumBlockSize)
     {
@@ -80,15 +94,20 @@ void DryWetStage::applySettings() noexcept
     const auto newMix = mix.load (std::memory_order_relaxed);
     const auto newRule = rule.load (std::memory_order_relaxed);
 
+    // The mixer ramps its volumes over 50 ms after any change.
+    const auto rampSamples = (int) std::ceil (preparedSpec.sampleRate * 0.05) + 1;
+
     if (newMix != appliedMix)
     {
         appliedMix = newMix;
         mixer.setWetMixProportion (appliedMix);
+        samplesToSettle = rampSamples;
     }
 
     if (newRule != appliedRule)
     {
         appliedRule = newRule;
         mixer.setMixingRule (appliedRule);
+        samplesToSettle = rampSamples;
     }
 }

@@ -49,5 +49,7 @@ private:
     std::atomic<double> mix { 1.0 };
     std::atomic<juce::dsp::DryWetMixingRule> rule { juce::dsp::DryWetMixingRule::linear };
     double appliedMix = 1.0;
+    // Samples until the mixer's volume ramps have surely reached their targets.
+    int samplesToSettle = 0;
     juce::dsp::DryWetMixingRule appliedRule = juce::dsp::DryWetMixingRule::linear;
 };

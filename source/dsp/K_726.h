@@ -51,6 +51,12 @@ public:
     void processSample (double& sample, int channel);
     void bypassSample (double& sample, int channel);
 
+    // The same as process() on each sample in turn: a block of one channel, or two channels
+    // taken sample by sample in turns (left, right, left...). The drive and the curve are read
+    // once per block.
+    void processBlock (double* samples, int numSamples, int channel);
+    void processInterleaved (double* left, double* right, int numSamples);
+
     // The transfer curves, before the blend. The sine fold advances the channel's blocker.
     double cubicCurve (double x, int channel) const;
     double sineFoldCurve (double x, int channel);
@@ -71,6 +77,8 @@ private:
     static double sineFold (K_726& self, double x, int channel) { return self.sineFoldCurve (x, channel); }
 
     void setDcCoefficients (double hz);
+    template<bool sineFold>
+    void processDrivenBlock (double* const* channels, int numChannels, int numSamples, int firstChannel);
 
     std::atomic<ProcessFunction> processFn { &processBypassed };
     std::atomic<CurveFunction> curveFn { &cubic };

@@ -1,5 +1,7 @@
 #include "MCompressor.h"
 
+#include "dsp/FastMath.h"
+
 #include <cmath>
 
 double randomPercent (double maxPercent, juce::Random& random)
@@ -171,6 +173,9 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     return gain * sample;
 }
 
+// The envelopes of up to two channels advance side by side, so that neither waits on the other's
+// chain of dependent steps; the gains are then taken two lanes at a time, as powers of two of
+// the exponent times the logarithm.
 void MCompressor::process (const juce::dsp::ProcessContextReplacing<double>& context)
 {
     // In place, so a bypassed block already holds its input.
@@ -178,26 +183,95 @@ void MCompressor::process (const juce::dsp::ProcessContextReplacing<double>& con
         return;
 
     auto& output = context.getOutputBlock();
-
     const auto numSamples = (int) output.getNumSamples();
     const auto numChannels = juce::jmin ((int) output.getNumChannels(), (int) envelope.size());
     const auto plainExponent = ratioInverse - 1.0;
+    const auto rms = ballistics.levelType == MBallisticsFilter::rmsLevel;
+    const auto attack = ballistics.attackCoef, release = ballistics.releaseCoef;
 
-    for (int ch = 0; ch < numChannels; ++ch)
+    constexpr int chunk = 256;
+    double level[2][chunk];
+
+    for (int firstChannel = 0; firstChannel < numChannels; firstChannel += 2)
     {
-        auto* samples = output.getChannelPointer ((size_t) ch);
+        const auto pair = juce::jmin (2, numChannels - firstChannel);
+        double* samples[2] = { output.getChannelPointer ((size_t) firstChannel),
+                               output.getChannelPointer ((size_t) (firstChannel + pair - 1)) };
+        double env[2] = { envelope[(size_t) firstChannel], envelope[(size_t) (firstChannel + pair - 1)] };
 
-        for (int i = 0; i < numSamples; ++i)
+        for (int start = 0; start < numSamples; start += chunk)
         {
-            const auto level = envelopeStep (ch, samples[i]);
+            const auto length = juce::jmin (chunk, numSamples - start);
 
-            auto gain = 1.0;
-            if (level > 0.0 && level >= threshold)
-                gain = threshold > 0.0 ? std::pow (level * thresholdInverse, plainExponent)
-                                       : gainAboveZeroThreshold (plainExponent);
+            for (int i = 0; i < length; ++i)
+                for (int c = 0; c < 2; ++c)
+                {
+                    const auto x = samples[c][start + i];
+                    const auto in = rms ? x * x : std::abs (x);
+                    const auto coef = in > env[c] ? attack : release;
+                    env[c] = (env[c] - in) * coef + in;
+                    level[c][i] = env[c];
+                }
 
-            lastGain = (float) gain;
-            samples[i] *= gain;
+            for (int c = 0; c < pair; ++c)
+            {
+                if (rms)
+                    for (int i = 0; i < length; ++i)
+                        level[c][i] = std::sqrt (level[c][i]);
+
+                applyPlainLaw (level[c], samples[c] + start, length, plainExponent);
+            }
         }
+
+        for (int c = 0; c < pair; ++c)
+            envelope[(size_t) (firstChannel + c)] = env[c];
     }
+}
+
+void MCompressor::applyPlainLaw (const double* level, double* samples, int n, double plainExponent)
+{
+    if (n < 1)
+        return;
+
+    if (! (threshold > 0.0))
+    {
+        const auto closed = gainAboveZeroThreshold (plainExponent);
+        for (int i = 0; i < n; ++i)
+            samples[i] *= level[i] > 0.0 ? closed : 1.0;
+        lastGain = (float) (level[n - 1] > 0.0 ? closed : 1.0);
+        return;
+    }
+
+    // Below 2^-1022 the power is too small to matter, and it is kept from overflowing above.
+    constexpr double lowest = -1022.0, highest = 1023.0;
+    const auto gainOf = [&] (double l)
+    {
+        const auto power =
+            juce::jlimit (lowest, highest, plainExponent * fastmath::log2 (l * thresholdInverse));
+        return l > 0.0 && l >= threshold ? fastmath::exp2 (power) : 1.0;
+    };
+
+    auto i = 0;
+#if defined(__SSE2__)
+    const auto t = _mm_set1_pd (threshold), inverse = _mm_set1_pd (thresholdInverse),
+               exponentV = _mm_set1_pd (plainExponent), one = _mm_set1_pd (1.0);
+    for (; i + 2 <= n; i += 2)
+    {
+        const auto l = _mm_loadu_pd (level + i);
+        const auto acts = _mm_and_pd (_mm_cmpgt_pd (l, _mm_setzero_pd()), _mm_cmpge_pd (l, t));
+        // Mostly the level stays below the threshold, and a gain of 1 changes nothing.
+        if (_mm_movemask_pd (acts) == 0)
+            continue;
+
+        auto power = _mm_mul_pd (exponentV, fastmath::log2 (_mm_mul_pd (l, inverse)));
+        power = _mm_min_pd (_mm_max_pd (power, _mm_set1_pd (lowest)), _mm_set1_pd (highest));
+        const auto gain = fastmath::select (acts, fastmath::exp2 (power), one);
+        _mm_storeu_pd (samples + i, _mm_mul_pd (_mm_loadu_pd (samples + i), gain));
+    }
+#endif
+
+    for (; i < n; ++i)
+        samples[i] *= gainOf (level[i]);
+
+    lastGain = (float) gainOf (level[n - 1]);
 }

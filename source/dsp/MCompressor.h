@@ -65,6 +65,8 @@ public:
 
 private:
     double envelopeStep (int channel, double detector);
+    // The block entry's law on one channel: each sample times its level's gain.
+    void applyPlainLaw (const double* level, double* samples, int n, double plainExponent);
     // The law's exponent: negative above the threshold when compressing, positive below it
     // when expanding.
     float exponent() const;

@@ -1,6 +1,10 @@
 #include "MDynamics.h"
 
+#include "dsp/FastMath.h"
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 MDynamics::MDynamics()
 {
@@ -41,4 +45,201 @@ double MDynamics::bandGain (double x)
 
     lastGainDb = g;
     return g <= -100.0f ? 0.0 : (double) std::pow (10.0f, g / 20.0f);
+}
+
+//==================================================================================================
+namespace
+{
+constexpr double floorDb = -100.0;
+constexpr float floorDbF = -100.0f;
+// 10^(g/20) leaves the float range beyond this: the sum becomes infinite, as it always did.
+constexpr float overflowDb = 770.6f;
+constexpr double maxFinite = std::numeric_limits<double>::max();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// The law's constants for one block, in the precisions the law works in.
+struct Law
+{
+    double dbPerOctave, thresholdDb;
+    float e, h, knee, eHalf;
+    // Envelopes at or below this leave the gain at exactly 0 dB.
+    double silentBelow;
+
+    // The law's gain in dB for an envelope value y, and what the sum takes of it.
+    float gainDb (double y, float& contribution) const
+    {
+        const auto logDb = dbPerOctave * fastmath::log2 (y);
+        const auto levelDb = y > 0.0 ? (y <= maxFinite ? std::max (logDb, floorDb) : infinity) : floorDb;
+
+        const auto d = (float) (levelDb - thresholdDb);
+        const auto g = d <= -h ? 0.0f : d <= h ? (d + h) * (d + h) * eHalf / knee : d * e;
+        contribution = g > overflowDb ? (float) infinity : g > floorDbF ? g : floorDbF;
+        return g;
+    }
+};
+
+Law lawOf (const MDynamics& dynamics)
+{
+    constexpr double log10Of2 = 0.30102999566398120;
+    const auto rms = dynamics.detector.ballistics.levelType == MBallisticsFilter::rmsLevel;
+    // As in bandGain: a ratio at or below 0 gives unity.
+    const auto e = dynamics.ratio > 0.0 ? (float) (1.0 / dynamics.ratio - 1.0) : 0.0f;
+    const auto h = (float) (dynamics.kneeDb * 0.5);
+
+    // Envelopes at or below the boundary give d <= -h, whatever the rounding; the margin (dB)
+    // lies far above the logarithm's error and the float rounding of d. A boundary under the
+    // floor would also catch floored samples, which the law does not leave at 0 dB.
+    const auto margin = 1.0e-4 + 1.0e-6 * std::abs ((double) h);
+    const auto boundaryDb = dynamics.thresholdDb - (double) h - margin;
+    const auto silentBelow = boundaryDb > floorDb + margin && std::isfinite (boundaryDb)
+                                 ? std::pow (10.0, boundaryDb / (rms ? 10.0 : 20.0))
+                                 : -1.0;
+
+    return { (rms ? 10.0 : 20.0) * log10Of2,
+             dynamics.thresholdDb,
+             e,
+             h,
+             (float) dynamics.kneeDb,
+             e * 0.5f,
+             silentBelow };
+}
+
+constexpr int chunk = 256;
+
+// The sum of the law over a chunk of envelope values, which it reorders; `last` becomes the
+// last sample's gain in dB.
+double sumOverChunk (const Law& law, double* envelope, int length, float& last)
+{
+    if (length < 1)
+        return 0.0;
+
+    // The samples the law acts on, in order; NaN stays, as the law floors it.
+    auto count = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        envelope[count] = envelope[i];
+        count += ! (envelope[i] <= law.silentBelow);
+    }
+
+    const auto lastActs = count > 0 && ! (envelope[length - 1] <= law.silentBelow);
+    float gainDb[chunk + 4];
+    auto i = 0;
+    auto sum = 0.0;
+
+#if defined(__SSE2__)
+    using fastmath::select;
+    auto sums = _mm_setzero_pd();
+    for (; i + 2 <= count; i += 2)
+    {
+        const auto y = _mm_loadu_pd (envelope + i);
+        const auto logDb = _mm_mul_pd (_mm_set1_pd (law.dbPerOctave), fastmath::log2 (y));
+        const auto floor = _mm_set1_pd (floorDb);
+        const auto finiteDb = select (_mm_cmpgt_pd (logDb, floor), logDb, floor);
+        const auto realDb =
+            select (_mm_cmple_pd (y, _mm_set1_pd (maxFinite)), finiteDb, _mm_set1_pd (infinity));
+        const auto levelDb = select (_mm_cmpgt_pd (y, _mm_setzero_pd()), realDb, floor);
+
+        const auto d = _mm_cvtpd_ps (_mm_sub_pd (levelDb, _mm_set1_pd (law.thresholdDb)));
+        const auto hv = _mm_set1_ps (law.h);
+        const auto dh = _mm_add_ps (d, hv);
+        const auto inKnee =
+            _mm_div_ps (_mm_mul_ps (_mm_mul_ps (dh, dh), _mm_set1_ps (law.eHalf)), _mm_set1_ps (law.knee));
+        const auto above = _mm_mul_ps (d, _mm_set1_ps (law.e));
+        const auto withinKnee = select (_mm_cmple_ps (d, hv), inKnee, above);
+        const auto g =
+            select (_mm_cmple_ps (d, _mm_sub_ps (_mm_setzero_ps(), hv)), _mm_setzero_ps(), withinKnee);
+        _mm_storeu_ps (gainDb + i, g);
+
+        const auto floorF = _mm_set1_ps (floorDbF);
+        const auto floored = select (_mm_cmpgt_ps (g, floorF), g, floorF);
+        const auto contribution =
+            select (_mm_cmpgt_ps (g, _mm_set1_ps (overflowDb)), _mm_set1_ps ((float) infinity), floored);
+        sums = _mm_add_pd (sums, _mm_cvtps_pd (contribution));
+    }
+
+    double lanes[2];
+    _mm_storeu_pd (lanes, sums);
+    sum = lanes[0] + lanes[1];
+#endif
+
+    for (; i < count; ++i)
+    {
+        auto contribution = 0.0f;
+        gainDb[i] = law.gainDb (envelope[i], contribution);
+        sum += (double) contribution;
+    }
+
+    last = lastActs ? gainDb[count - 1] : 0.0f;
+    return sum;
+}
+} // namespace
+
+// The dB of the gain are the law's own result, so no power of ten is taken and no logarithm of
+// it. Below the knee the law gives exactly 0 dB: those samples are told by a threshold on the
+// envelope itself, and only the rest takes a logarithm, two lanes at a time.
+double MDynamics::gainDbSum (const double* x, int n)
+{
+    const auto law = lawOf (*this);
+    double envelope[chunk];
+    auto sum = 0.0;
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const auto length = std::min (chunk, n - start);
+        detector.processEnvelope (x + start, envelope, length);
+        sum += sumOverChunk (law, envelope, length, lastGainDb);
+    }
+
+    return sum;
+}
+
+void MDynamics::gainDbSums (MDynamics& a, const double* xa, double& sumA, MDynamics& b, const double* xb,
+                            double& sumB, int n)
+{
+    const auto lawA = lawOf (a), lawB = lawOf (b);
+    double envelopeA[chunk], envelopeB[chunk];
+    sumA = sumB = 0.0;
+
+    for (int start = 0; start < n; start += chunk)
+    {
+        const auto length = std::min (chunk, n - start);
+        MLevelDetector::processEnvelopes (a.detector, xa + start, envelopeA, b.detector, xb + start,
+                                          envelopeB, length);
+        sumA += sumOverChunk (lawA, envelopeA, length, a.lastGainDb);
+        sumB += sumOverChunk (lawB, envelopeB, length, b.lastGainDb);
+    }
+}
+
+void MDynamics::gainDbSums (MDynamics* const* computers, const double* const* x, double* sums, int count,
+                            int n)
+{
+    constexpr int most = MLevelDetector::maxSideBySide;
+    constexpr int shortChunk = 128;
+    count = std::min (count, most);
+
+    Law laws[most];
+    MLevelDetector* detectors[most];
+    double storage[most][shortChunk];
+    double* envelopes[most];
+    const double* inputs[most];
+
+    for (int d = 0; d < count; ++d)
+    {
+        laws[d] = lawOf (*computers[d]);
+        detectors[d] = &computers[d]->detector;
+        envelopes[d] = storage[d];
+        sums[d] = 0.0;
+    }
+
+    for (int start = 0; start < n; start += shortChunk)
+    {
+        const auto length = std::min (shortChunk, n - start);
+        for (int d = 0; d < count; ++d)
+            inputs[d] = x[d] + start;
+
+        MLevelDetector::processEnvelopes (detectors, inputs, envelopes, count, length);
+
+        for (int d = 0; d < count; ++d)
+            sums[d] += sumOverChunk (laws[d], envelopes[d], length, computers[d]->lastGainDb);
+    }
 }

@@ -18,6 +18,15 @@ public:
 
     // Linear gain for one side-chain sample.
     double bandGain (double x);
+    // The sum over a block of bandGain's results in dB (floor -100), non-finite samples
+    // counting as silence; the detector and the last result advance as sample by sample.
+    double gainDbSum (const double* x, int n);
+    // gainDbSum for two gain computers over a block each, taken side by side.
+    static void gainDbSums (MDynamics& a, const double* xa, double& sumA, MDynamics& b, const double* xb,
+                            double& sumB, int n);
+    // gainDbSum for up to MLevelDetector::maxSideBySide gain computers, each over its own block.
+    static void gainDbSums (MDynamics* const* computers, const double* const* x, double* sums, int count,
+                            int n);
     // The law's last result in dB.
     float getLastGainDb() const { return lastGainDb; }
 

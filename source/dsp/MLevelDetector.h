@@ -19,6 +19,18 @@ public:
 
     // One step of the envelope; returns the detected level (linear).
     double processSample (double x);
+    // The same steps over a block, writing the envelope itself: for RMS the mean square, whose
+    // root processSample returns, so a caller that wants decibels needs no square root.
+    // Non-finite samples count as silence.
+    void processEnvelope (const double* x, double* envelope, int n);
+    // Two detectors over a block each, side by side, so that neither waits on the other's chain
+    // of dependent steps.
+    static void processEnvelopes (MLevelDetector& a, const double* xa, double* envelopeA, MLevelDetector& b,
+                                  const double* xb, double* envelopeB, int n);
+    // Up to maxSideBySide detectors, each over its own block, all side by side.
+    static constexpr int maxSideBySide = 16;
+    static void processEnvelopes (MLevelDetector* const* detectors, const double* const* x,
+                                  double* const* envelopes, int count, int n);
     void reset() { state = 0.0f; }
 
     float getState() const { return state; }

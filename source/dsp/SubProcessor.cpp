@@ -25,13 +25,6 @@ double gainToDecibels (double gain) noexcept
 {
     return gain > 0.0 ? std::max (20.0 * std::log10 (gain), floorDb) : floorDb;
 }
-
-// A key sample the filters could not make sense of counts as silence rather than poisoning the
-// detector for good.
-double finiteOrSilent (double x) noexcept
-{
-    return std::isfinite (x) ? x : 0.0;
-}
 } // namespace
 
 SubProcessor::SubProcessor()
@@ -187,11 +180,69 @@ void SubProcessor::applyDynamicsParameter (MDynamics& dynamics, int index, float
 //==================================================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& audio, juce::AudioBuffer<double>& sideChain) noexcept
 {
-    applyPendingDynamics();
-
-    StereoFilter::processInSeries ({ &sideLowPass, &sideHighPass }, sideChain);
-
+    filterKey (sideChain);
     detect (sideChain, audio.getNumSamples());
+    processAudio (audio, sideChain);
+}
+
+void SubProcessor::filterKey (juce::AudioBuffer<double>& sideChain) noexcept
+{
+    applyPendingDynamics();
+    StereoFilter::processInSeries ({ &sideLowPass, &sideHighPass }, sideChain);
+}
+
+void SubProcessor::processKeys (SubProcessor* const* bands, juce::AudioBuffer<double>* const* keys, int count,
+                                int numSamples) noexcept
+{
+    count = juce::jmin (count, (int) maxBandsTogether);
+    MDynamics* computers[2 * maxBandsTogether];
+    const double* inputs[2 * maxBandsTogether];
+    double sums[2 * maxBandsTogether];
+    auto used = 0;
+
+    for (int b = 0; b < count; ++b)
+    {
+        bands[b]->filterKey (*keys[b]);
+
+        const auto keyChannels = keys[b]->getNumChannels();
+        if (keyChannels > 0)
+        {
+            computers[used] = &bands[b]->dynamicsLeft;
+            inputs[used++] = keys[b]->getReadPointer (0);
+        }
+        if (keyChannels == 2)
+        {
+            computers[used] = &bands[b]->dynamicsRight;
+            inputs[used++] = keys[b]->getReadPointer (1);
+        }
+    }
+
+    // Every key holds the block, or the bands go one by one.
+    auto whole = true;
+    for (int b = 0; b < count; ++b)
+        whole = whole && keys[b]->getNumSamples() >= numSamples;
+
+    if (! whole)
+    {
+        for (int b = 0; b < count; ++b)
+            bands[b]->detect (*keys[b], numSamples);
+        return;
+    }
+
+    MDynamics::gainDbSums (computers, inputs, sums, used, numSamples);
+
+    for (int b = 0, next = 0; b < count; ++b)
+    {
+        const auto keyChannels = keys[b]->getNumChannels();
+        const auto left = keyChannels > 0 ? sums[next++] : 0.0;
+        const auto right = keyChannels == 2 ? sums[next++] : 0.0;
+        bands[b]->average (left, right, numSamples);
+    }
+}
+
+void SubProcessor::processAudio (juce::AudioBuffer<double>& audio,
+                                 const juce::AudioBuffer<double>& sideChain) noexcept
+{
     updateGainMeter (audio);
     updateBandGain();
 
@@ -208,20 +259,17 @@ void SubProcessor::detect (const juce::AudioBuffer<double>& sideChain, int numSa
     const auto available = juce::jmin (numSamples, sideChain.getNumSamples());
     auto sumLeft = 0.0, sumRight = 0.0;
 
-    if (keyChannels > 0)
-    {
-        const auto* left = sideChain.getReadPointer (0);
-        for (int i = 0; i < available; ++i)
-            sumLeft += gainToDecibels (dynamicsLeft.bandGain (finiteOrSilent (left[i])));
-    }
-
     if (keyChannels == 2)
-    {
-        const auto* right = sideChain.getReadPointer (1);
-        for (int i = 0; i < available; ++i)
-            sumRight += gainToDecibels (dynamicsRight.bandGain (finiteOrSilent (right[i])));
-    }
+        MDynamics::gainDbSums (dynamicsLeft, sideChain.getReadPointer (0), sumLeft, dynamicsRight,
+                               sideChain.getReadPointer (1), sumRight, available);
+    else if (keyChannels > 0)
+        sumLeft = dynamicsLeft.gainDbSum (sideChain.getReadPointer (0), available);
 
+    average (sumLeft, sumRight, numSamples);
+}
+
+void SubProcessor::average (double sumLeft, double sumRight, int numSamples) noexcept
+{
     // The previous average weighs as one sample, so an empty block leaves it as it was.
     avgLeftDb = (sumLeft + avgLeftDb) / (numSamples + 1);
     avgRightDb = (sumRight + avgRightDb) / (numSamples + 1);

@@ -54,6 +54,14 @@ public:
     // Filters `sideChain` in place as the key, then equalises `audio` in place.
     void process (juce::AudioBuffer<double>& audio, juce::AudioBuffer<double>& sideChain) noexcept;
 
+    // process() in two halves, for bands whose keys do not depend on each other's audio: the
+    // key half of several bands at once (their gain computers side by side), then each band's
+    // audio half in turn, with the key its key half left.
+    static constexpr int maxBandsTogether = 8;
+    static void processKeys (SubProcessor* const* bands, juce::AudioBuffer<double>* const* keys, int count,
+                             int numSamples) noexcept;
+    void processAudio (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<double>& sideChain) noexcept;
+
     //==============================================================================================
     // The last value set for a parameter (0 for an unknown index).
     float getParameter (int index) const noexcept;
@@ -82,6 +90,8 @@ private:
     void applyDynamicsParameter (MDynamics& dynamics, int index, float value) noexcept;
 
     void detect (const juce::AudioBuffer<double>& sideChain, int numSamples) noexcept;
+    void filterKey (juce::AudioBuffer<double>& sideChain) noexcept;
+    void average (double sumLeft, double sumRight, int numSamples) noexcept;
     void updateGainMeter (const juce::AudioBuffer<double>& audio) noexcept;
     void updateBandGain() noexcept;
     void listenToSideChain (juce::AudioBuffer<double>& audio,

@@ -38,7 +38,8 @@ void PluginProcessor::allocateBlockBuffers (const juce::dsp::ProcessSpec& setup)
 
     for (auto* buffer :
          { &dryBuffer, &workBuffer, &singlePrecisionBlock, &widenerMidBuffer, &widenerSideBuffer,
-           &bandKeyBuffer, &bandKeyCopy, &stageBuffers[0], &stageBuffers[1], &stageBuffers[2] })
+           &bandKeyBuffer, &bandKeyCopies[0], &bandKeyCopies[1], &bandKeyCopies[2], &bandKeyCopies[3],
+           &bandKeyCopies[4], &stageBuffers[0], &stageBuffers[1], &stageBuffers[2] })
         buffer->setSize (channels, samples);
 
     const juce::dsp::ProcessSpec delaySpec { setup.sampleRate, setup.maximumBlockSize,
@@ -164,7 +165,9 @@ juce::AudioBuffer<double>& PluginProcessor::toDoublePrecision (const juce::Audio
 void PluginProcessor::fromDoublePrecision (const juce::AudioBuffer<double>& block,
                                            juce::AudioBuffer<float>& chunk)
 {
-    chunk.clear();
+    // Channels the block does not hold come back silent.
+    for (int ch = block.getNumChannels(); ch < chunk.getNumChannels(); ++ch)
+        chunk.clear (ch, 0, chunk.getNumSamples());
 
     for (int ch = 0; ch < block.getNumChannels(); ++ch)
     {
@@ -185,25 +188,35 @@ void PluginProcessor::delayByReportedLatency (juce::AudioBuffer<double>& block)
 void PluginProcessor::processDoubleBlock (juce::AudioBuffer<double>& block, juce::MidiBuffer&)
 {
     applyPendingReapplies();
-    dryBuffer.makeCopyOf (block, true);
 
     const auto bypassed = bypass.load (std::memory_order_relaxed) != 0.0f;
 
-    if (bypassed)
-        block.clear();
-
-    if (rawInMeterGlobal.load (std::memory_order_relaxed) == 0.0f)
     {
-        updatePeakMeter (block, 0, 0);
-        updatePeakMeter (block, 1, 1);
+        const StageClock clock (stageTimes, StageTimes::dryCopyAndMeters);
+        dryBuffer.makeCopyOf (block, true);
+
+        if (bypassed)
+            block.clear();
+
+        if (rawInMeterGlobal.load (std::memory_order_relaxed) == 0.0f)
+        {
+            updatePeakMeter (block, 0, 0);
+            updatePeakMeter (block, 1, 1);
+        }
     }
 
     processEffectChain (block);
 
-    updatePeakMeter (block, 0, 2);
-    updatePeakMeter (block, 1, 3);
+    {
+        const StageClock clock (stageTimes, StageTimes::dryCopyAndMeters);
+        updatePeakMeter (block, 0, 2);
+        updatePeakMeter (block, 1, 3);
+    }
 
-    delayByReportedLatency (dryBuffer);
+    {
+        const StageClock clock (stageTimes, StageTimes::bypassDelay);
+        delayByReportedLatency (dryBuffer);
+    }
 
     if (bypassed)
         for (int ch = 0; ch < block.getNumChannels(); ++ch)

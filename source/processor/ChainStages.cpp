@@ -84,9 +84,8 @@ void PluginProcessor::processFilterModeStage (juce::AudioBuffer<double>& block)
     auto& copy = stageBuffers[0];
     copyInto (copy, block);
 
-    for (int i = 0; i < copy.getNumSamples(); ++i)
-        for (int ch = 0; ch < 2; ++ch)
-            filterModeSaturator->process (copy.getWritePointer (ch)[i], ch);
+    filterModeSaturator->processInterleaved (copy.getWritePointer (0), copy.getWritePointer (1),
+                                             copy.getNumSamples());
 
     const auto mode = internalParams[69].load();
     if (mode == 3.0f || mode == 4.0f)
@@ -134,11 +133,8 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
     for (int ch = 0; ch < 2; ++ch)
     {
         auto* samples = difference.getWritePointer (ch);
-        for (int i = 0; i < n; ++i)
-        {
-            lowBandDrives[0]->process (samples[i], ch);
-            lowBandDrives[1]->process (samples[i], ch);
-        }
+        lowBandDrives[0]->processBlock (samples, n, ch);
+        lowBandDrives[1]->processBlock (samples, n, ch);
     }
 
     difference.applyGain ((powerOfTen (0.95f) - 2.0f) * -1.0f);

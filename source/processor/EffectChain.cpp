@@ -29,8 +29,11 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
     const auto stereo = processSpec.numChannels > 1 && block.getNumChannels() > 1;
     auto& work = workBuffer;
 
-    work.makeCopyOf (block, true);
-    inputGain->process (work);
+    {
+        const StageClock clock (stageTimes, StageTimes::inputGain);
+        work.makeCopyOf (block, true);
+        inputGain->process (work);
+    }
 
     if (isOn (shelfPosition, 1.0f))
         runShelves (work);
@@ -42,7 +45,10 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
     }
 
     if (! thru && mirrorFormula456)
+    {
+        const StageClock clock (stageTimes, StageTimes::formulaGainsAndTrims);
         formulaPreGain->process (work);
+    }
 
     if (! thru)
     {
@@ -50,71 +56,118 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
         if (isOn (loFiOn))
         {
+            const StageClock clock (stageTimes, StageTimes::loFi);
             for (auto& filter : loFiFilters)
                 filter.process (work);
             work.applyGain (powerOfTen (-0.15f));
         }
 
-        if (formula == 1)
-            work.applyGain (powerOfTen (speed == 1 ? -0.045f : -0.015f));
-        else if (speed == 1)
-            work.applyGain (powerOfTen (-0.045f));
-
-        for (auto& band : bands)
         {
-            bandKeyCopy.makeCopyOf (bandKeyBuffer, true);
-            band.process (work, bandKeyCopy);
+            const StageClock clock (stageTimes, StageTimes::formulaGainsAndTrims);
+            if (formula == 1)
+                work.applyGain (powerOfTen (speed == 1 ? -0.045f : -0.015f));
+            else if (speed == 1)
+                work.applyGain (powerOfTen (-0.045f));
         }
 
-        updateTapeModelFromLevel (work);
+        {
+            const StageClock clock (stageTimes, StageTimes::bands);
+            // Each band keys from its own copy, so all five keys run together before the bands
+            // take the audio in turn.
+            SubProcessor* bandList[5];
+            juce::AudioBuffer<double>* keys[5];
+            for (int b = 0; b < 5; ++b)
+            {
+                bandKeyCopies[b].makeCopyOf (bandKeyBuffer, true);
+                bandList[b] = &bands[b];
+                keys[b] = &bandKeyCopies[b];
+            }
+
+            SubProcessor::processKeys (bandList, keys, 5, work.getNumSamples());
+
+            for (int b = 0; b < 5; ++b)
+                bands[b].processAudio (work, bandKeyCopies[b]);
+        }
+
+        {
+            const StageClock clock (stageTimes, StageTimes::levelTracker);
+            updateTapeModelFromLevel (work);
+        }
 
         if (isOn (highBiasOn))
         {
+            const StageClock clock (stageTimes, StageTimes::biasHigh);
             biasHighFilters[0].process (work);
             biasHighFilters[1].process (work);
         }
 
         if (isOn (internalParams[67]))
+        {
+            const StageClock clock (stageTimes, StageTimes::engine);
             engineBlock.process (work);
+        }
     }
 
-    runModulationOrItsDelay (work, thru);
+    {
+        const StageClock clock (stageTimes, StageTimes::modulation);
+        runModulationOrItsDelay (work, thru);
+    }
 
     if (! thru)
     {
+        const StageClock clock (stageTimes, StageTimes::delay);
         if (isOn (delayOn))
             delayUnits[0]->process (work);
         delayUnits[1]->process (work);
     }
 
     if (internalParams[69].load (std::memory_order_relaxed) > 2.0f)
+    {
+        const StageClock clock (stageTimes, StageTimes::filterMode);
         processFilterModeStage (work);
+    }
 
     if (isOn (internalParams[68]))
+    {
+        const StageClock clock (stageTimes, StageTimes::midSide);
         processMidSideStage (work);
+    }
 
     if (! thru)
     {
         if (isOn (lowBiasOn))
         {
+            const StageClock clock (stageTimes, StageTimes::biasLow);
             biasLowFilters[0].process (work);
             biasLowFilters[1].process (work);
         }
 
-        toneGroupFilters[0]->process (work);
-        toneSections[0]->process (work);
-        if (! toneGroupFilters[0]->isBypassed() && isOn (internalParams[73]))
-            toneSections[1]->process (work);
-        toneGroupFilters[1]->process (work);
+        {
+            const StageClock clock (stageTimes, StageTimes::tone);
+            toneGroupFilters[0]->process (work);
+            toneSections[0]->process (work);
+            if (! toneGroupFilters[0]->isBypassed() && isOn (internalParams[73]))
+                toneSections[1]->process (work);
+            toneGroupFilters[1]->process (work);
+        }
 
-        driveStages.process (work);
+        {
+            const StageClock clock (stageTimes, StageTimes::drive);
+            driveStages.process (work);
+        }
 
-        tapePeakFilter.process (work);
+        {
+            const StageClock clock (stageTimes, StageTimes::tapePeak);
+            tapePeakFilter.process (work);
+        }
 
         updateWidenerGain();
 
         if (isOn (internalParams[79], 0.0f) && stereo)
+        {
+            const StageClock clock (stageTimes, StageTimes::widener);
             runWidener (work);
+        }
     }
     else if (isOn (internalParams[75]))
     {
@@ -122,10 +175,16 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
     }
 
     if (isOn (internalParams[74]))
+    {
+        const StageClock clock (stageTimes, StageTimes::limiter);
         processBWLimiterStage (work);
+    }
 
     if (! thru)
+    {
+        const StageClock clock (stageTimes, StageTimes::tapeHighShelf);
         tapeHighShelf.process (work);
+    }
 
     if (isOn (shelfPosition, 0.0f))
         runShelves (work);
@@ -133,19 +192,30 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
     if (! thru)
     {
         if (isOn (internalParams[79], 1.0f) && stereo)
+        {
+            const StageClock clock (stageTimes, StageTimes::widener);
             runWidener (work);
+        }
 
         if (effectiveHiss.load (std::memory_order_relaxed) > 0.0f)
+        {
+            const StageClock clock (stageTimes, StageTimes::hiss);
             addHiss (work);
+        }
 
+        const StageClock clock (stageTimes, StageTimes::formulaGainsAndTrims);
         if (mirrorFormula456)
             formulaPostGain->process (work);
 
         work.applyGain (powerOfTen (formula == 0 && speed == 1 ? 0.0225f : -0.015f));
     }
 
-    outputGain->process (work);
+    {
+        const StageClock clock (stageTimes, StageTimes::outputGain);
+        outputGain->process (work);
+    }
 
+    const StageClock clock (stageTimes, StageTimes::dryWet);
     dryWetStage->loadWetBlock (work);
     dryWetStage->process (block);
 
@@ -159,6 +229,7 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 //==================================================================================================
 void PluginProcessor::runShelves (juce::AudioBuffer<double>& work)
 {
+    const StageClock clock (stageTimes, StageTimes::shelves);
     if (isOn (lowShelfOn))
         lowShelfFilter.process (work);
     if (isOn (highShelfOn))

@@ -46,6 +46,9 @@ PluginProcessor::PluginProcessor()
     if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
         messageThread.store (messageManager->getCurrentMessageThread());
 
+    // The host's wrapper asks for it at every block.
+    bypassParameter = valueTreeState.getParameter (ParamIDs::bypass);
+
     for (int i = 0; i < numInternalParameters; ++i)
         internalParams[(size_t) i].store (initialInternalParameters[i]);
     for (auto& enabled : controlEnabled)
@@ -157,7 +160,7 @@ bool PluginProcessor::isMidiEffect() const
 
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
-    return valueTreeState.getParameter (ParamIDs::bypass);
+    return bypassParameter;
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()

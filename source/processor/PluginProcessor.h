@@ -18,6 +18,7 @@
 #include "dsp/TapeModulator.h"
 #include "dsp/ToneSection.h"
 #include "dsp/stk/DSPContext.h"
+#include "processor/StageTimes.h"
 #include "processor/ValueTexts.h"
 
 #include <array>
@@ -237,7 +238,7 @@ public:
     std::unique_ptr<RampedGain> inputGain, outputGain, widenerGain;
     juce::AudioBuffer<double> widenerMidBuffer, widenerSideBuffer;
     // The key copy of the block for the bands, and each band's own copy of it.
-    juce::AudioBuffer<double> bandKeyBuffer, bandKeyCopy;
+    juce::AudioBuffer<double> bandKeyBuffer, bandKeyCopies[5];
     // Working copies of the filter-mode and mid/side stages.
     juce::AudioBuffer<double> stageBuffers[3];
     // Keeps the output aligned with the reported latency while "THRU" skips the modulation.
@@ -267,7 +268,13 @@ public:
 
     std::unique_ptr<RampedGain> formulaPreGain, formulaPostGain;
 
+    // The benchmark's per-stage record; attach or detach only while no block is processed.
+    void setStageTimes (StageTimes* record) noexcept { stageTimes = record; }
+
 private:
+    StageTimes* stageTimes = nullptr;
+    juce::AudioProcessorParameter* bypassParameter = nullptr;
+
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void addBoolParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                            const char* identifier, const char* name, std::atomic<float>* mirror,

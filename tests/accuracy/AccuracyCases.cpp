@@ -1,8 +1,12 @@
 #include "accuracy/AccuracyCases.h"
 
 #include "dsp/BandEqFilter.h"
+#include "dsp/DriveStagePair.h"
 #include "dsp/IirSection.h"
+#include "dsp/K_726.h"
+#include "dsp/MCompressor.h"
 #include "dsp/StereoFilter.h"
+#include "dsp/SubProcessor.h"
 #include "dsp/ToneSection.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -413,6 +417,133 @@ juce::AudioBuffer<double> renderIirSection (const Run& run)
     return signal;
 }
 
+//==================================================================================================
+// The dynamics: bands whose gain computers cross their knees both ways, compressors of both
+// detector types on one to three channels, and drive stages whose drive ramps and curve change.
+juce::AudioBuffer<double> renderBand (const Run& run, int channels)
+{
+    auto signal = testSignal (run.sampleRate, channels, classSeconds);
+    SubProcessor band;
+    const std::pair<int, float> initial[] = { { 1, 1200.0f }, { 2, 1.4f },     { 3, 3.0f },   { 4, 1.0f },
+                                              { 5, -30.0f },  { 6, 4.0f },     { 7, 60.0f },  { 8, 3.0f },
+                                              { 9, 8.0f },    { 10, 9000.0f }, { 11, 120.0f } };
+    for (const auto& [index, value] : initial)
+        band.setParameter (index, value);
+    band.prepare ({ run.sampleRate, (juce::uint32) largest (run.blocks), (juce::uint32) channels });
+
+    juce::AudioBuffer<double> key (channels, largest (run.blocks));
+    renderInBlocks (
+        signal, run.blocks,
+        [&, step = 0] (int, int start) mutable
+        {
+            const std::pair<int, float> changes[][4] = {
+                { { 5, -14.0f }, { 9, 0.0f }, { 8, 1.6f }, { 3, -2.0f } },
+                { { 4, 0.0f }, { 8, 0.7f }, { 5, -90.0f }, { 9, 20.0f } },
+            };
+            const double times[] = { 0.1, 0.2 };
+            for (; step < 2 && start / run.sampleRate >= times[step]; ++step)
+                for (const auto& [index, value] : changes[step])
+                    band.setParameter (index, value);
+        },
+        [&] (juce::AudioBuffer<double>& block)
+        {
+            key.setSize (block.getNumChannels(), block.getNumSamples(), false, false, true);
+            for (int ch = 0; ch < block.getNumChannels(); ++ch)
+                key.copyFrom (ch, 0, block, ch, 0, block.getNumSamples());
+            band.process (block, key);
+        });
+
+    return signal;
+}
+
+juce::AudioBuffer<double> renderCompressor (const Run& run, int channels, int levelType)
+{
+    auto signal = testSignal (run.sampleRate, channels, classSeconds);
+    MCompressor compressor;
+    compressor.ballistics.levelType = levelType;
+    compressor.thresholdDb = -20.0;
+    compressor.ratio = 4.0;
+    compressor.attackMs = 2.0;
+    compressor.releaseMs = 120.0;
+    compressor.prepare ({ run.sampleRate, (juce::uint32) largest (run.blocks), (juce::uint32) channels });
+
+    auto step = 0;
+    renderInBlocks (
+        signal, run.blocks,
+        [&] (int, int start)
+        {
+            const double times[] = { 0.1, 0.15, 0.2, 0.25 };
+            while (step < 4 && start / run.sampleRate >= times[step])
+            {
+                switch (step++)
+                {
+                    case 0:
+                        compressor.thresholdDb = -40.0;
+                        compressor.ratio = 1000.0;
+                        compressor.attackMs = 0.0;
+                        break;
+                    case 1:
+                        compressor.thresholdDb = -250.0;
+                        break;
+                    case 2:
+                        compressor.thresholdDb = -6.0;
+                        compressor.ratio = 0.5;
+                        break;
+                    default:
+                        compressor.thresholdDb = -1.0;
+                        compressor.ratio = 4.0;
+                        compressor.releaseMs = 20.0;
+                        break;
+                }
+                compressor.update();
+            }
+        },
+        [&] (juce::AudioBuffer<double>& block)
+        {
+            juce::dsp::AudioBlock<double> audio (block);
+            compressor.process (juce::dsp::ProcessContextReplacing<double> (audio));
+        });
+
+    // The last gain too, as the engine reads it.
+    signal.setSample (0, signal.getNumSamples() - 1, (double) compressor.getLastGain());
+    return signal;
+}
+
+// A drive pair and a single stage taking stereo in turns, as the processor's stages run them.
+juce::AudioBuffer<double> renderDrive (const Run& run)
+{
+    auto signal = testSignal (run.sampleRate, 2, classSeconds);
+    signal.applyGain (2.0);
+    stk::DSPContext context;
+    context.setSampleRate (run.sampleRate);
+    DriveStagePair pair (context);
+    K_726 fold (context);
+    const juce::dsp::ProcessSpec spec { run.sampleRate, (juce::uint32) largest (run.blocks), 2 };
+    pair.prepare (spec);
+    fold.prepare (spec);
+    fold.setDcCutoff (3.0f);
+    fold.setMode (1);
+
+    renderInBlocks (
+        signal, run.blocks,
+        [&] (int, int start)
+        {
+            const auto t = start / run.sampleRate;
+            pair.setDrive (t < 0.05 ? 0.7f : t < 0.12 ? 1.6f : t < 0.2 ? 0.0f : 1.3f);
+            fold.setDrive (t < 0.08 ? 0.3f : t < 0.16 ? 1.0f : 0.6f);
+            if (t >= 0.22)
+                fold.setMode (0);
+        },
+        [&] (juce::AudioBuffer<double>& block)
+        {
+            pair.process (block);
+            fold.processInterleaved (block.getWritePointer (0), block.getWritePointer (1),
+                                     block.getNumSamples());
+        });
+
+    return signal;
+}
+
 std::vector<Case> classCases()
 {
     std::vector<Case> all;
@@ -433,6 +564,10 @@ std::vector<Case> classCases()
             { "StereoFilter_Series_" + runName (run), [run] { return renderFilterSeries (run, 2); } });
         all.push_back ({ "BandEqFilter_" + runName (run), [run] { return renderBandEqFilter (run); } });
         all.push_back ({ "IirSection_" + runName (run), [run] { return renderIirSection (run); } });
+        all.push_back ({ "SubProcessor_" + runName (run), [run] { return renderBand (run, 2); } });
+        all.push_back ({ "MCompressor_Peak_" + runName (run),
+                         [run] { return renderCompressor (run, 2, MBallisticsFilter::peakLevel); } });
+        all.push_back ({ "DriveStages_" + runName (run), [run] { return renderDrive (run); } });
     }
 
     const auto& some = classRuns()[2];
@@ -442,6 +577,11 @@ std::vector<Case> classCases()
                      [some] { return renderStereoFilter (StereoFilter::lowShelf, some, 3); } });
     all.push_back ({ "ToneSection_Spread_Curve2", [some] { return renderToneSection (some, 2.0f, 0.15f); } });
     all.push_back ({ "ToneSection_Curve0", [some] { return renderToneSection (some, 0.0f, 0.0f); } });
+    all.push_back ({ "SubProcessor_Mono", [some] { return renderBand (some, 1); } });
+    all.push_back ({ "MCompressor_Rms_Mono",
+                     [some] { return renderCompressor (some, 1, MBallisticsFilter::rmsLevel); } });
+    all.push_back ({ "MCompressor_Rms_ThreeChannels",
+                     [some] { return renderCompressor (some, 3, MBallisticsFilter::rmsLevel); } });
     all.push_back (
         { "ToneSection_ThreeChannels", [some] { return renderToneSection (some, 1.0f, 0.0f, 3); } });
     all.push_back ({ "StereoFilter_Series_Mono", [some] { return renderFilterSeries (some, 1); } });

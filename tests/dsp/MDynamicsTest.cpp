@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -132,4 +134,65 @@ TEST (MDynamics, ARatioAtOrBelowZeroLeavesTheGainAtUnity)
                     << "ratio " << ratio << ", knee " << knee << ", level " << levelDb;
                 EXPECT_EQ (d.getLastGainDb(), 0.0f);
             }
+}
+
+// The block entry must add up what bandGain gives sample by sample, in dB, for settings where
+// the knee, the floor, the threshold test and the detector type all come into play.
+TEST (MDynamics, TheBlockSumMatchesTheSampleBySampleDecibels)
+{
+    struct Case
+    {
+        double ratio, thresholdDb, kneeDb, attackMs, releaseMs;
+        int levelType;
+    };
+
+    const Case cases[] = {
+        { 2.0, -20.0, 10.0, 1.0, 50.0, MBallisticsFilter::rmsLevel },
+        { 4.0, -30.0, 0.0, 0.0, 20.0, MBallisticsFilter::rmsLevel },
+        { 1.0, -40.0, 6.0, 5.0, 100.0, MBallisticsFilter::rmsLevel },
+        { 0.5, -24.0, 3.0, 1.0, 80.0, MBallisticsFilter::rmsLevel },
+        { 3.0, -95.0, 12.0, 2.0, 60.0, MBallisticsFilter::rmsLevel },
+        { 20.0, -6.0, 0.0, 0.1, 10.0, MBallisticsFilter::peakLevel },
+        { 1.5, -200.0, 0.0, 1.0, 40.0, MBallisticsFilter::rmsLevel },
+    };
+
+    for (const auto& c : cases)
+    {
+        MDynamics block, sampled;
+        for (auto* d : { &block, &sampled })
+        {
+            d->ratio = c.ratio;
+            d->thresholdDb = c.thresholdDb;
+            d->kneeDb = c.kneeDb;
+            d->attackMs = c.attackMs;
+            d->releaseMs = c.releaseMs;
+            d->detector.ballistics.levelType = c.levelType;
+            d->prepare ({ 48000.0, 512, 1 });
+        }
+
+        // Bursts from silence to loud, so the level crosses the knee both ways.
+        std::vector<double> key (3000);
+        juce::Random random (7);
+        for (size_t i = 0; i < key.size(); ++i)
+            key[i] = (i / 500 % 2 == 0 ? 0.001 : 0.9) * (random.nextDouble() * 2.0 - 1.0) *
+                     (i % 700 < 40 ? 0.0 : 1.0);
+        key[1234] = std::numeric_limits<double>::quiet_NaN();
+
+        // Block lengths that are not multiples of two or of the internal chunk.
+        for (size_t start = 0, length = 1; start < key.size(); start += length, length = length * 3 + 1)
+        {
+            length = std::min (length, key.size() - start);
+            auto expected = 0.0;
+            for (size_t i = start; i < start + length; ++i)
+            {
+                const auto gain = sampled.bandGain (std::isfinite (key[i]) ? key[i] : 0.0);
+                expected += gain > 0.0 ? std::max (toDb (gain), -100.0) : -100.0;
+            }
+
+            const auto sum = block.gainDbSum (key.data() + start, (int) length);
+            EXPECT_NEAR (sum, expected, 1.0e-6 * (double) length)
+                << c.ratio << " " << c.thresholdDb << " at " << start;
+            EXPECT_NEAR (block.getLastGainDb(), sampled.getLastGainDb(), 1.0e-5);
+        }
+    }
 }

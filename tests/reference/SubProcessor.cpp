@@ -1,4 +1,4 @@
-// The straightforward form of SubProcessor, kept to check the fast one against.
+// The straightforward form of the dynamic-equaliser band, kept to check the fast one against.
 
 #include "dsp/SubProcessor.h"
 
@@ -288,4 +288,29 @@ void SubProcessor::listenToSideChain (juce::AudioBuffer<double>& audio,
 
     for (int c = 0; c < audio.getNumChannels(); ++c)
         audio.copyFrom (c, 0, sideChain, juce::jmin (c, keyChannels - 1), 0, numSamples);
+}
+
+void SubProcessor::processKeys (SubProcessor* const* bands, juce::AudioBuffer<double>* const* keys, int count,
+                                int numSamples) noexcept
+{
+    for (int b = 0; b < count; ++b)
+    {
+        bands[b]->applyPendingDynamics();
+        bands[b]->sideLowPass.process (*keys[b]);
+        bands[b]->sideHighPass.process (*keys[b]);
+        bands[b]->detect (*keys[b], numSamples);
+    }
+}
+
+void SubProcessor::processAudio (juce::AudioBuffer<double>& audio,
+                                 const juce::AudioBuffer<double>& sideChain) noexcept
+{
+    updateGainMeter (audio);
+    updateBandGain();
+
+    bandFilter.updateCoefficients();
+    bandFilter.process (audio);
+
+    if (parameter (sideListenParameter) != 0.0f)
+        listenToSideChain (audio, sideChain);
 }

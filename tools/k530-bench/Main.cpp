@@ -10,10 +10,14 @@
 
 namespace
 {
-juce::String format (double value, int decimals, int width) { return juce::String (value, decimals).paddedLeft (' ', width); }
+juce::String format (double value, int decimals, int width)
+{
+    return juce::String (value, decimals).paddedLeft (' ', width);
+}
 
 // k530-host prints one tab-separated line per measurement.
-std::map<juce::String, juce::StringArray> measureThroughBundle (const juce::String& hostExecutable, const juce::File& bundle)
+std::map<juce::String, juce::StringArray> measureThroughBundle (const juce::String& hostExecutable,
+                                                                const juce::File& bundle)
 {
     std::map<juce::String, juce::StringArray> rows;
     juce::ChildProcess host;
@@ -33,6 +37,40 @@ std::map<juce::String, juce::StringArray> measureThroughBundle (const juce::Stri
             rows[fields[0]] = fields;
     }
     return rows;
+}
+// Where the time of the default tape path goes, stage by stage: the processor directly at
+// 48 kHz, 512-sample blocks, double precision.
+void printStageTable()
+{
+    static const bench::Case c { &bench::settings().front(), 48000.0, 512, true };
+    PluginProcessor processor;
+    StageTimes times;
+
+    const auto speed = bench::measureProcessing<double> (
+        processor, c, [] (const char*, const char*) {},
+        [&] (bool measuring) { processor.setStageTimes (measuring ? &times : nullptr); });
+
+    std::cout << "\nstages of the default tape path, direct, 48 kHz, 512-sample blocks, double precision\n"
+              << "stage                    ns/sample   share\n"
+              << "------------------------------------------\n";
+
+    auto timed = 0.0;
+    const auto row = [&] (const juce::String& name, double seconds)
+    {
+        const auto ns = seconds / speed.seconds * speed.nanosecondsPerSample;
+        std::cout << name.paddedRight (' ', 22) << format (ns, 1, 11)
+                  << format (100.0 * seconds / speed.seconds, 1, 7) << " %\n";
+    };
+
+    for (int stage = 0; stage < StageTimes::numStages; ++stage)
+    {
+        timed += times.seconds[(size_t) stage];
+        if (times.seconds[(size_t) stage] > 0.0)
+            row (StageTimes::names[stage], times.seconds[(size_t) stage]);
+    }
+
+    row ("the rest", speed.seconds - timed);
+    row ("all", speed.seconds);
 }
 } // namespace
 
@@ -65,7 +103,8 @@ int main (int argc, char* argv[])
     std::cerr << "measuring " << bundle.getFullPathName() << " through k530-host..." << std::endl;
     auto hosted = measureThroughBundle (K530_HOST_PATH, bundle);
 
-    std::cout << "\nK530 ZRV Tape benchmark: stereo noise, offline mode; RTF = seconds of audio per second of one core\n\n"
+    std::cout << "\nK530 ZRV Tape benchmark: stereo noise, offline mode; RTF = seconds of audio per second "
+                 "of one core\n\n"
               << "setting    kHz  block  precision   direct RTF  ns/sample    VST3 RTF  ns/sample\n"
               << "-------------------------------------------------------------------------------\n";
 
@@ -73,9 +112,11 @@ int main (int argc, char* argv[])
     {
         const auto name = bench::caseName (c);
         const auto row = hosted.find (name);
-        std::cout << name << "   " << format (speed.realTimeFactor, 1, 10) << format (speed.nanosecondsPerSample, 1, 11);
+        std::cout << name << "   " << format (speed.realTimeFactor, 1, 10)
+                  << format (speed.nanosecondsPerSample, 1, 11);
         if (row != hosted.end())
-            std::cout << format (row->second[1].getDoubleValue(), 1, 12) << format (row->second[2].getDoubleValue(), 1, 11);
+            std::cout << format (row->second[1].getDoubleValue(), 1, 12)
+                      << format (row->second[2].getDoubleValue(), 1, 11);
         else
             std::cout << "           -          -";
         std::cout << "\n";
@@ -84,12 +125,17 @@ int main (int argc, char* argv[])
     const auto hostedCost = hosted.find ("instances");
     std::cout << "\nper instance (mean of 16)          direct        VST3\n"
               << "construction (ms)           " << format (directCost.constructionMs, 2, 12)
-              << (hostedCost != hosted.end() ? format (hostedCost->second[1].getDoubleValue(), 2, 12) : "           -")
+              << (hostedCost != hosted.end() ? format (hostedCost->second[1].getDoubleValue(), 2, 12)
+                                             : "           -")
               << "\nprepareToPlay at 48 kHz (ms)" << format (directCost.prepareMs, 2, 12)
-              << (hostedCost != hosted.end() ? format (hostedCost->second[2].getDoubleValue(), 2, 12) : "           -")
+              << (hostedCost != hosted.end() ? format (hostedCost->second[2].getDoubleValue(), 2, 12)
+                                             : "           -")
               << "\nresident memory (KiB)       " << format (directCost.bytesPerInstance / 1024.0, 0, 12)
-              << (hostedCost != hosted.end() ? format (hostedCost->second[3].getDoubleValue() / 1024.0, 0, 12) : "           -")
+              << (hostedCost != hosted.end() ? format (hostedCost->second[3].getDoubleValue() / 1024.0, 0, 12)
+                                             : "           -")
               << "\n";
+
+    printStageTable();
 
     if (hosted.empty())
         std::cout << "\n(no VST3 figures: build the bundle and k530-host first, or pass the bundle's path)\n";

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Logarithms and powers for per-sample loops, with a relative error below 1e-14. The C
+// library's cannot be vectorised without -ffast-math, and with trapping maths g++ vectorises no
+// loop that compares doubles, so the two-lane forms are written with SSE2, which every x86-64
+// has. Both forms do the same arithmetic, so a sample gets the same result in either.
+namespace fastmath
+{
+inline std::uint64_t bitsOf (double x) noexcept
+{
+    std::uint64_t u;
+    std::memcpy (&u, &x, sizeof (u));
+    return u;
+}
+
+inline double fromBits (std::uint64_t u) noexcept
+{
+    double x;
+    std::memcpy (&x, &u, sizeof (x));
+    return x;
+}
+
+// Base-2 logarithm of a positive, finite x. Subnormals read as about -1023, far below any floor.
+inline double log2 (double x) noexcept
+{
+    constexpr std::uint64_t mantissaMask = 0x000fffffffffffffull;
+    constexpr std::uint64_t exponentOfOne = 0x3ff0000000000000ull;
+    // 2^52 in the exponent field turns an integer in the low bits into a double by subtraction.
+    constexpr std::uint64_t magicBits = 0x4330000000000000ull;
+    constexpr double magic = 4503599627370496.0;
+    constexpr double sqrtTwo = 1.4142135623730951;
+    constexpr double log2e = 1.4426950408889634;
+
+    const auto bits = bitsOf (x);
+    auto m = fromBits ((bits & mantissaMask) | exponentOfOne); // [1, 2)
+    auto e = fromBits (magicBits | (bits >> 52)) - (magic + 1023.0);
+
+    // Centre the mantissa on 1 so the series below converges fast: m in [sqrt 0.5, sqrt 2).
+    const auto high = m > sqrtTwo;
+    m = high ? m * 0.5 : m;
+    e = high ? e + 1.0 : e;
+
+    // ln m = 2 atanh s, s = (m - 1) / (m + 1), |s| < 0.1716; the series stops below 1e-16.
+    const auto s = (m - 1.0) / (m + 1.0);
+    const auto z = s * s;
+    auto p = 1.0 / 19.0;
+    p = p * z + 1.0 / 17.0;
+    p = p * z + 1.0 / 15.0;
+    p = p * z + 1.0 / 13.0;
+    p = p * z + 1.0 / 11.0;
+    p = p * z + 1.0 / 9.0;
+    p = p * z + 1.0 / 7.0;
+    p = p * z + 1.0 / 5.0;
+    p = p * z + 1.0 / 3.0;
+    p = p * z + 1.0;
+    return e + (2.0 * log2e) * (s * p);
+}
+
+// 2^x for x in [-1022, 1023]; the caller keeps x in range.
+inline double exp2 (double x) noexcept
+{
+    constexpr double magic = 6755399441055744.0; // 1.5 x 2^52: adding it rounds to an integer
+    constexpr double ln2 = 0.6931471805599453;
+
+    // x = n + f with n an integer and |f| <= 0.5.
+    const auto shifted = x + magic;
+    const auto n = shifted - magic;
+    const auto f = (x - n) * ln2;
+
+    // e^f by its Taylor series; |f| <= 0.35, so 14 terms stay below 1e-16.
+    auto p = 1.0 / 6227020800.0;
+    p = p * f + 1.0 / 479001600.0;
+    p = p * f + 1.0 / 39916800.0;
+    p = p * f + 1.0 / 3628800.0;
+    p = p * f + 1.0 / 362880.0;
+    p = p * f + 1.0 / 40320.0;
+    p = p * f + 1.0 / 5040.0;
+    p = p * f + 1.0 / 720.0;
+    p = p * f + 1.0 / 120.0;
+    p = p * f + 1.0 / 24.0;
+    p = p * f + 1.0 / 6.0;
+    p = p * f + 0.5;
+    p = p * f + 1.0;
+    p = p * f + 1.0;
+
+    // The low bits of `shifted` hold n; moved into the exponent field they scale p by 2^n.
+    const auto scale = fromBits ((bitsOf (shifted) + 1023ull) << 52);
+    return p * scale;
+}
+
+#if defined(__SSE2__)
+// Two lanes of log2 (double), step for step as above.
+inline __m128d log2 (__m128d x) noexcept
+{
+    const auto bits = _mm_castpd_si128 (x);
+    const auto mantissa = _mm_and_si128 (bits, _mm_set1_epi64x (0x000fffffffffffffll));
+    auto m = _mm_castsi128_pd (_mm_or_si128 (mantissa, _mm_set1_epi64x (0x3ff0000000000000ll)));
+    const auto exponentField = _mm_srli_epi64 (bits, 52);
+    auto e =
+        _mm_sub_pd (_mm_castsi128_pd (_mm_or_si128 (exponentField, _mm_set1_epi64x (0x4330000000000000ll))),
+                    _mm_set1_pd (4503599627370496.0 + 1023.0));
+
+    const auto high = _mm_cmpgt_pd (m, _mm_set1_pd (1.4142135623730951));
+    m = _mm_or_pd (_mm_and_pd (high, _mm_mul_pd (m, _mm_set1_pd (0.5))), _mm_andnot_pd (high, m));
+    e = _mm_or_pd (_mm_and_pd (high, _mm_add_pd (e, _mm_set1_pd (1.0))), _mm_andnot_pd (high, e));
+
+    const auto one = _mm_set1_pd (1.0);
+    const auto s = _mm_div_pd (_mm_sub_pd (m, one), _mm_add_pd (m, one));
+    const auto z = _mm_mul_pd (s, s);
+    auto p = _mm_set1_pd (1.0 / 19.0);
+    for (const auto c :
+         { 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0 })
+        p = _mm_add_pd (_mm_mul_pd (p, z), _mm_set1_pd (c));
+    return _mm_add_pd (e, _mm_mul_pd (_mm_set1_pd (2.0 * 1.4426950408889634), _mm_mul_pd (s, p)));
+}
+
+// Two lanes of exp2 (double), step for step as above.
+inline __m128d exp2 (__m128d x) noexcept
+{
+    const auto magic = _mm_set1_pd (6755399441055744.0);
+    const auto shifted = _mm_add_pd (x, magic);
+    const auto n = _mm_sub_pd (shifted, magic);
+    const auto f = _mm_mul_pd (_mm_sub_pd (x, n), _mm_set1_pd (0.6931471805599453));
+
+    auto p = _mm_set1_pd (1.0 / 6227020800.0);
+    for (const auto c : { 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0,
+                          1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
+        p = _mm_add_pd (_mm_mul_pd (p, f), _mm_set1_pd (c));
+
+    const auto scale =
+        _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted), _mm_set1_epi64x (1023)), 52);
+    return _mm_mul_pd (p, _mm_castsi128_pd (scale));
+}
+
+// Lane by lane: a where the mask is set, b elsewhere.
+inline __m128d select (__m128d mask, __m128d a, __m128d b) noexcept
+{
+    return _mm_or_pd (_mm_and_pd (mask, a), _mm_andnot_pd (mask, b));
+}
+
+inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+}
+#endif
+} // namespace fastmath

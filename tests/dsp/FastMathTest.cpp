@@ -1,0 +1,72 @@
+#include "dsp/FastMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// Points spread over many octaves, with mantissas all over [1, 2).
+template<typename Check>
+void sweep (double from, double to, Check&& check)
+{
+    const auto steps = 200000;
+    const auto ratio = std::pow (to / from, 1.0 / steps);
+    auto x = from;
+    for (int i = 0; i <= steps; ++i, x *= ratio)
+        check (x);
+}
+} // namespace
+
+TEST (FastMath, Log2IsWithinItsBoundOverTheWholeRange)
+{
+    auto worst = 0.0;
+    sweep (1.0e-300, 1.0e300,
+           [&] (double x)
+           {
+               worst = std::max (worst, std::abs (fastmath::log2 (x) - std::log2 (x)) /
+                                            std::max (1.0, std::abs (std::log2 (x))));
+           });
+    EXPECT_LT (worst, 1.0e-14);
+
+    // Around 1, where the logarithm itself goes to 0, the error must shrink with it.
+    for (const auto x :
+         { 1.0, 1.0 + 1.0e-12, 1.0 - 1.0e-12, 1.4142135623730951, 0.70710678118654757, 0.999, 1.001 })
+        EXPECT_NEAR (fastmath::log2 (x), std::log2 (x), 1.0e-15 * std::max (1.0e-3, std::abs (std::log2 (x))))
+            << x;
+
+    EXPECT_EQ (fastmath::log2 (1.0), 0.0);
+    EXPECT_EQ (fastmath::log2 (0.25), -2.0);
+    EXPECT_EQ (fastmath::log2 (1024.0), 10.0);
+}
+
+TEST (FastMath, Exp2IsWithinItsBoundOverTheWholeRange)
+{
+    auto worst = 0.0;
+    for (auto x = -1022.0; x <= 1023.0; x += 0.00731)
+        worst = std::max (worst, std::abs (fastmath::exp2 (x) / std::exp2 (x) - 1.0));
+    EXPECT_LT (worst, 1.0e-14);
+
+    EXPECT_EQ (fastmath::exp2 (0.0), 1.0);
+    EXPECT_EQ (fastmath::exp2 (-3.0), 0.125);
+    EXPECT_EQ (fastmath::exp2 (20.0), 1048576.0);
+}
+
+#if defined(__SSE2__)
+TEST (FastMath, TheTwoLaneFormsGiveTheScalarResults)
+{
+    for (const auto [a, b] :
+         { std::pair { 1.0e-12, 0.5 }, { 1.4142135623730951, 1.4142135623730954 }, { 3.0, 7.25e9 } })
+    {
+        double out[2];
+        _mm_storeu_pd (out, fastmath::log2 (_mm_set_pd (b, a)));
+        EXPECT_EQ (out[0], fastmath::log2 (a));
+        EXPECT_EQ (out[1], fastmath::log2 (b));
+        // Exponents in range: one inside an octave, one near each end.
+        const auto p = std::log2 (a) * 0.5, q = -std::log2 (b) * 30.0;
+        _mm_storeu_pd (out, fastmath::exp2 (_mm_set_pd (q, p)));
+        EXPECT_EQ (out[0], fastmath::exp2 (p));
+        EXPECT_EQ (out[1], fastmath::exp2 (q));
+    }
+}
+#endif
