@@ -6,17 +6,17 @@
 #include "processor/PluginProcessor.h"
 
 BarGUI::BarGUI (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p),
-      loFiRangeSlider (ParamIDs::loFiRange),
-      flutterSlider (ParamIDs::flutter),
-      wowSlider (ParamIDs::wow),
-      delayFeedbackSlider (ParamIDs::delayFeedback),
-      delayOffsetSlider (ParamIDs::delayOffset),
-      delayBlendSlider (ParamIDs::delayBlend),
-      delayLowPassSlider (ParamIDs::delayLowPass),
-      delayHighPassSlider (ParamIDs::delayHighPass),
-      barBackgroundImage (EmbeddedResources::loadImage ("_K530_background_lowfx_png")),
-      processor (p)
+    : juce::AudioProcessorEditor (p)
+    , loFiRangeSlider (ParamIDs::loFiRange)
+    , flutterSlider (ParamIDs::flutter)
+    , wowSlider (ParamIDs::wow)
+    , delayFeedbackSlider (ParamIDs::delayFeedback)
+    , delayOffsetSlider (ParamIDs::delayOffset)
+    , delayBlendSlider (ParamIDs::delayBlend)
+    , delayLowPassSlider (ParamIDs::delayLowPass)
+    , delayHighPassSlider (ParamIDs::delayHighPass)
+    , barBackgroundImage (EmbeddedResources::loadImage ("_K530_background_lowfx_png"))
+    , processor (p)
 {
     for (auto& c : controls())
     {
@@ -26,8 +26,8 @@ BarGUI::BarGUI (PluginProcessor& p)
         addAndMakeVisible (c.slider);
     }
 
-    for (auto* slider : {&wowSlider, &flutterSlider, &loFiRangeSlider, &delayFeedbackSlider, &delayOffsetSlider,
-                         &delayBlendSlider, &delayLowPassSlider, &delayHighPassSlider})
+    for (auto* slider : { &wowSlider, &flutterSlider, &loFiRangeSlider, &delayFeedbackSlider,
+                          &delayOffsetSlider, &delayBlendSlider, &delayLowPassSlider, &delayHighPassSlider })
         if (processor.valueTreeState.getParameter (slider->getName()) != nullptr)
             attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
                 processor.valueTreeState, slider->getName(), *slider));
@@ -45,14 +45,14 @@ std::vector<BarGUI::Control> BarGUI::controls()
 {
     namespace box = layout::lowerBar;
     return {
-        {&loFiRangeSlider, &loFiRangeSliderLAF, box::loFiRangeSlider, {}},
-        {&flutterSlider, &flutterSliderLAF, box::flutterSlider, {}},
-        {&wowSlider, &wowSliderLAF, box::wowSlider, {}},
-        {&delayFeedbackSlider, &delayFeedbackSliderLAF, box::delayFeedbackSlider, {}},
-        {&delayOffsetSlider, &delayOffsetSliderLAF, box::delayOffsetSlider, {}},
-        {&delayBlendSlider, &delayBlendSliderLAF, box::delayBlendSlider, {}},
-        {&delayLowPassSlider, &delayLowPassSliderLAF, box::delayLowPassSlider, box::screwPicture},
-        {&delayHighPassSlider, &delayHighPassSliderLAF, box::delayHighPassSlider, box::screwPicture},
+        { &loFiRangeSlider, &loFiRangeSliderLAF, box::loFiRangeSlider, {} },
+        { &flutterSlider, &flutterSliderLAF, box::flutterSlider, {} },
+        { &wowSlider, &wowSliderLAF, box::wowSlider, {} },
+        { &delayFeedbackSlider, &delayFeedbackSliderLAF, box::delayFeedbackSlider, {} },
+        { &delayOffsetSlider, &delayOffsetSliderLAF, box::delayOffsetSlider, {} },
+        { &delayBlendSlider, &delayBlendSliderLAF, box::delayBlendSlider, {} },
+        { &delayLowPassSlider, &delayLowPassSliderLAF, box::delayLowPassSlider, box::screwPicture },
+        { &delayHighPassSlider, &delayHighPassSliderLAF, box::delayHighPassSlider, box::screwPicture },
     };
 }
 

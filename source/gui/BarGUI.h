@@ -33,21 +33,21 @@ public:
 
     static constexpr float designHeight = 177.0f;
 
-    LAFs::SliderLAF loFiRangeSliderLAF{23, 0};
+    LAFs::SliderLAF loFiRangeSliderLAF { 23, 0 };
     MSlider loFiRangeSlider;
-    LAFs::SliderLAF flutterSliderLAF{24, 0};
+    LAFs::SliderLAF flutterSliderLAF { 24, 0 };
     MSlider flutterSlider;
-    LAFs::SliderLAF wowSliderLAF{24, 0};
+    LAFs::SliderLAF wowSliderLAF { 24, 0 };
     MSlider wowSlider;
-    LAFs::SliderLAF delayFeedbackSliderLAF{25, 0};
+    LAFs::SliderLAF delayFeedbackSliderLAF { 25, 0 };
     MSlider delayFeedbackSlider;
-    LAFs::SliderLAF delayOffsetSliderLAF{25, 0};
+    LAFs::SliderLAF delayOffsetSliderLAF { 25, 0 };
     MSlider delayOffsetSlider;
-    LAFs::SliderLAF delayBlendSliderLAF{26, 0};
+    LAFs::SliderLAF delayBlendSliderLAF { 26, 0 };
     MSlider delayBlendSlider;
-    LAFs::SliderLAF delayLowPassSliderLAF{9, 0};
+    LAFs::SliderLAF delayLowPassSliderLAF { 9, 0 };
     MSlider delayLowPassSlider;
-    LAFs::SliderLAF delayHighPassSliderLAF{9, 0};
+    LAFs::SliderLAF delayHighPassSliderLAF { 9, 0 };
     MSlider delayHighPassSlider;
 
 private:

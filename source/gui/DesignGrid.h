@@ -25,7 +25,8 @@ inline int scaleY (float y, float height, float designHeight) noexcept
 inline juce::Rectangle<int> place (const layout::Box& box, int width, int height, float designHeight) noexcept
 {
     const auto w = (float) width, h = (float) height;
-    return {scaleX (box.x, w), scaleY (box.y, h, designHeight), scaleX (box.w, w), scaleY (box.h, h, designHeight)};
+    return { scaleX (box.x, w), scaleY (box.y, h, designHeight), scaleX (box.w, w),
+             scaleY (box.h, h, designHeight) };
 }
 
 /** The height at which a picture fills the width of a panel, by the picture's own proportions

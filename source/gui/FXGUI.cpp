@@ -5,11 +5,11 @@
 #include "processor/PluginProcessor.h"
 
 FXGUI::FXGUI (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p),
-      backgroundImage (EmbeddedResources::loadImage ("_K530_background_fx_png")),
-      processor (p)
+    : juce::AudioProcessorEditor (p)
+    , backgroundImage (EmbeddedResources::loadImage ("_K530_background_fx_png"))
+    , processor (p)
 {
-    for (auto* area : {&powerArea, &ipsArea, &thruArea, &tapeArea})
+    for (auto* area : { &powerArea, &ipsArea, &thruArea, &tapeArea })
         area->setClickingTogglesState (true);
 
     powerArea.setLookAndFeel (&powerAreaLAF);
@@ -20,7 +20,7 @@ FXGUI::FXGUI (PluginProcessor& p)
 
 FXGUI::~FXGUI()
 {
-    for (auto* area : {&powerArea, &ipsArea, &thruArea, &tapeArea})
+    for (auto* area : { &powerArea, &ipsArea, &thruArea, &tapeArea })
         area->setLookAndFeel (nullptr);
 }
 

@@ -31,15 +31,15 @@ public:
 
     /** The editor's Bypass button, which the deck's power switch drives. */
     juce::Button* editorBypassButton = nullptr;
-    LAFs::ButtonLAF powerAreaLAF{0, false, false};
+    LAFs::ButtonLAF powerAreaLAF { 0, false, false };
     juce::ToggleButton powerArea;
     /** The main section's IPS switch, set by the panel host. */
     juce::Slider* ipsSwitchSlider = nullptr;
-    LAFs::ButtonLAF ipsAreaLAF{0, false, false};
+    LAFs::ButtonLAF ipsAreaLAF { 0, false, false };
     juce::ToggleButton ipsArea;
     /** The main section's Tape switch, set by the panel host. */
     juce::Slider* tapeSwitchSlider = nullptr;
-    LAFs::ButtonLAF thruAreaLAF{0, false, false}, tapeAreaLAF{0, false, false};
+    LAFs::ButtonLAF thruAreaLAF { 0, false, false }, tapeAreaLAF { 0, false, false };
     juce::ToggleButton thruArea, tapeArea;
 
 private:

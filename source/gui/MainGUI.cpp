@@ -6,16 +6,16 @@
 #include "processor/PluginProcessor.h"
 
 MainGUI::MainGUI (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p),
-      lowShelfGainSlider (ParamIDs::lowShelfGain),
-      highShelfGainSlider (ParamIDs::highShelfGain),
-      lowBiasSlider (ParamIDs::lowBias),
-      highBiasSlider (ParamIDs::highBias),
-      tapeModeSlider (ParamIDs::tapeMode),
-      tapeSpeedSlider (ParamIDs::tapeSpeed),
-      backgroundImage (EmbeddedResources::loadImage ("_K530_background_main_png")),
-      powerOffOverlay (EmbeddedResources::loadImage ("K530_X_overlay_VU_pwr_OFF_png")),
-      processor (p)
+    : juce::AudioProcessorEditor (p)
+    , lowShelfGainSlider (ParamIDs::lowShelfGain)
+    , highShelfGainSlider (ParamIDs::highShelfGain)
+    , lowBiasSlider (ParamIDs::lowBias)
+    , highBiasSlider (ParamIDs::highBias)
+    , tapeModeSlider (ParamIDs::tapeMode)
+    , tapeSpeedSlider (ParamIDs::tapeSpeed)
+    , backgroundImage (EmbeddedResources::loadImage ("_K530_background_main_png"))
+    , powerOffOverlay (EmbeddedResources::loadImage ("K530_X_overlay_VU_pwr_OFF_png"))
+    , processor (p)
 {
     setUpSlider (lowShelfGainSlider, lowShelfGainLAF);
     setUpSlider (highShelfGainSlider, highShelfGainLAF);
@@ -24,8 +24,8 @@ MainGUI::MainGUI (PluginProcessor& p)
     setUpSlider (tapeModeSlider, tapeModeLAF);
     setUpSlider (tapeSpeedSlider, tapeSpeedLAF);
 
-    for (auto* slider : {&lowShelfGainSlider, &highShelfGainSlider, &tapeSpeedSlider, &tapeModeSlider,
-                         &lowBiasSlider, &highBiasSlider})
+    for (auto* slider : { &lowShelfGainSlider, &highShelfGainSlider, &tapeSpeedSlider, &tapeModeSlider,
+                          &lowBiasSlider, &highBiasSlider })
         if (processor.valueTreeState.getParameter (slider->getName()) != nullptr)
             attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
                 processor.valueTreeState, slider->getName(), *slider));
@@ -35,8 +35,8 @@ MainGUI::~MainGUI()
 {
     attachments.clear();
 
-    for (auto* slider : {&lowShelfGainSlider, &highShelfGainSlider, &lowBiasSlider, &highBiasSlider,
-                         &tapeModeSlider, &tapeSpeedSlider})
+    for (auto* slider : { &lowShelfGainSlider, &highShelfGainSlider, &lowBiasSlider, &highBiasSlider,
+                          &tapeModeSlider, &tapeSpeedSlider })
         slider->setLookAndFeel (nullptr);
 }
 
@@ -60,12 +60,12 @@ void MainGUI::resized()
 {
     namespace box = layout::mainPanel;
     const std::pair<juce::Slider*, LAFs::SliderLAF*> controls[] = {
-        {&lowShelfGainSlider, &lowShelfGainLAF}, {&highShelfGainSlider, &highShelfGainLAF},
-        {&lowBiasSlider, &lowBiasLAF},           {&highBiasSlider, &highBiasLAF},
-        {&tapeModeSlider, &tapeModeLAF},         {&tapeSpeedSlider, &tapeSpeedLAF},
+        { &lowShelfGainSlider, &lowShelfGainLAF }, { &highShelfGainSlider, &highShelfGainLAF },
+        { &lowBiasSlider, &lowBiasLAF },           { &highBiasSlider, &highBiasLAF },
+        { &tapeModeSlider, &tapeModeLAF },         { &tapeSpeedSlider, &tapeSpeedLAF },
     };
-    const layout::Box boxes[] = {box::lowShelfGainSlider, box::highShelfGainSlider, box::lowBiasSlider,
-                                 box::highBiasSlider,     box::tapeModeSlider,      box::tapeSpeedSlider};
+    const layout::Box boxes[] = { box::lowShelfGainSlider, box::highShelfGainSlider, box::lowBiasSlider,
+                                  box::highBiasSlider,     box::tapeModeSlider,      box::tapeSpeedSlider };
 
     for (size_t i = 0; i < std::size (controls); ++i)
     {

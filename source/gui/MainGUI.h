@@ -32,17 +32,17 @@ public:
 
     static constexpr float designHeight = 255.0f;
 
-    LAFs::SliderLAF lowShelfGainLAF{10, 0};
+    LAFs::SliderLAF lowShelfGainLAF { 10, 0 };
     MSlider lowShelfGainSlider;
-    LAFs::SliderLAF highShelfGainLAF{11, 0};
+    LAFs::SliderLAF highShelfGainLAF { 11, 0 };
     MSlider highShelfGainSlider;
-    LAFs::SliderLAF lowBiasLAF{10, 0};
+    LAFs::SliderLAF lowBiasLAF { 10, 0 };
     MSlider lowBiasSlider;
-    LAFs::SliderLAF highBiasLAF{11, 0};
+    LAFs::SliderLAF highBiasLAF { 11, 0 };
     MSlider highBiasSlider;
-    LAFs::SliderLAF tapeModeLAF{18, 1};
+    LAFs::SliderLAF tapeModeLAF { 18, 1 };
     MSlider tapeModeSlider;
-    LAFs::SliderLAF tapeSpeedLAF{19, 1};
+    LAFs::SliderLAF tapeSpeedLAF { 19, 1 };
     MSlider tapeSpeedSlider;
 
 private:

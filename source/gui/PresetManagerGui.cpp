@@ -3,7 +3,11 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 
-PresetManagerGui::PresetManagerGui (PluginProcessor& p) : juce::AudioProcessorEditor (p), processor (p) {}
+PresetManagerGui::PresetManagerGui (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p)
+    , processor (p)
+{
+}
 
 PresetManagerGui::~PresetManagerGui() = default;
 

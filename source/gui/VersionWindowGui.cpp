@@ -8,9 +8,9 @@ const char* const makerWebAddress = "https://corvalis.example";
 }
 
 VersionWindowGui::VersionWindowGui (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p),
-      websiteLink ("corvalis.example", juce::URL (makerWebAddress)),
-      processor (p)
+    : juce::AudioProcessorEditor (p)
+    , websiteLink ("corvalis.example", juce::URL (makerWebAddress))
+    , processor (p)
 {
     setSize (500, 250);
     addAndMakeVisible (websiteLink);
@@ -28,5 +28,6 @@ void VersionWindowGui::resized()
 {
     const auto w = getWidth(), h = getHeight();
     const auto linkWidth = (int) (w * 0.6), linkHeight = (int) (h * 0.07);
-    websiteLink.setBounds ((int) (w * 0.5) - linkWidth / 2, (int) (h * 0.95) - linkHeight / 2, linkWidth, linkHeight);
+    websiteLink.setBounds ((int) (w * 0.5) - linkWidth / 2, (int) (h * 0.95) - linkHeight / 2, linkWidth,
+                           linkHeight);
 }
