@@ -38,19 +38,18 @@ std::map<juce::String, juce::StringArray> measureThroughBundle (const juce::Stri
 
 // The editor's cost. The first open in a process decodes the pictures and loads the fonts; a
 // second open soon after finds the pictures still in the image cache. Each open includes one
-// full paint, as for the first frame on screen, and a window when there is a display.
+// full paint, as for the first frame on screen. No window: a bare X server (xvfb-run) raises
+// errors that would end the program, and the window's own cost is the host's.
 struct EditorCost
 {
     double openMs[2] = {};
     double residentKiB[2] = {};
-    bool windowed = false;
 };
 
 EditorCost measureEditor()
 {
     EditorCost cost;
     PluginProcessor processor;
-    cost.windowed = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 
     for (int open = 0; open < 2; ++open)
     {
@@ -58,11 +57,6 @@ EditorCost measureEditor()
         const auto start = bench::Clock::now();
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        if (cost.windowed)
-        {
-            editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-            editor->setVisible (true);
-        }
         juce::Image frame (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         {
             juce::Graphics g (frame);
@@ -71,9 +65,6 @@ EditorCost measureEditor()
 
         cost.openMs[open] = bench::secondsSince (start) * 1000.0;
         cost.residentKiB[open] = (double) (bench::residentBytes() - residentBefore) / 1024.0;
-
-        if (cost.windowed)
-            editor->removeFromDesktop();
     }
 
     return cost;
@@ -81,9 +72,7 @@ EditorCost measureEditor()
 
 void printEditorCost (const EditorCost& cost)
 {
-    std::cout << "\neditor at 784 x 630"
-              << (cost.windowed ? ", in a window" : ", no display: painted off screen")
-              << "           first open  second open\n"
+    std::cout << "\neditor at 784 x 630, off screen       first open  second open\n"
               << "open and first paint (ms)           " << format (cost.openMs[0], 2, 12)
               << format (cost.openMs[1], 2, 13) << "\nresident memory added (KiB)         "
               << format (cost.residentKiB[0], 0, 12) << format (cost.residentKiB[1], 0, 13) << "\n";
