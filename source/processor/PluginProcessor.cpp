@@ -3,6 +3,7 @@
 #include "ParameterIds.h"
 #include "Presets.h"
 #include "ProcessWideSettings.h"
+#include "gui/PluginEditor.h"
 
 namespace
 {
@@ -165,7 +166,7 @@ juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PluginEditor (*this);
 }
 
 bool PluginProcessor::hasEditor() const

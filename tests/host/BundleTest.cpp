@@ -1,6 +1,8 @@
 #include "common/ExpectedParameters.h"
 #include "host/HostTestSupport.h"
 
+#include <algorithm>
+
 using namespace k530test;
 
 namespace
@@ -203,4 +205,27 @@ TEST_F (BundleTest, ThruIsANullTestAgainstTheInputAlignedByTheLatency)
         EXPECT_LT (largestDifferenceFromDelayedInput (audio, input, expected.samples), 1e-6f)
             << expected.sampleRate << " Hz";
     }
+}
+
+TEST_F (BundleTest, ThePlugInsBinaryCarriesThePicturesAndFonts)
+{
+    juce::MemoryBlock binary;
+    ASSERT_TRUE (
+        juce::File (K530_BUNDLE_BINARY_DIR).getChildFile ("K530 ZRV Tape.so").loadFileAsData (binary));
+
+    const auto count = [&binary] (const char* bytes, size_t length)
+    {
+        const auto* begin = static_cast<const char*> (binary.getData());
+        const auto* end = begin + binary.getSize();
+        int found = 0;
+        for (auto* at = std::search (begin, end, bytes, bytes + length); at != end;
+             at = std::search (at + length, end, bytes, bytes + length))
+            ++found;
+        return found;
+    };
+
+    EXPECT_GE (count ("\x89PNG\r\n\x1a\n", 8), 112);
+    // The three Inter faces: OpenType data with CFF outlines begins with "OTTO".
+    EXPECT_GE (count ("OTTO", 4), 3);
+    EXPECT_GE (count ("KNB_main_png", 12), 1);
 }

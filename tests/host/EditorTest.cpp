@@ -1,6 +1,7 @@
 #include "host/HostTestSupport.h"
 #include "host/ScreenCapture.h"
 
+#include <cmath>
 #include <set>
 
 using namespace k530test;
@@ -52,24 +53,55 @@ TEST_F (EditorTest, TheEditorOpensInAHostWindowAndDraws)
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
-    EXPECT_GT (editor->getWidth(), 0);
-    EXPECT_GT (editor->getHeight(), 0);
+    // A fresh state: the deck expanded, the lower bar collapsed.
+    EXPECT_EQ (editor->getWidth(), 784);
+    EXPECT_EQ (editor->getHeight(), 630);
 
     editor->setTopLeftPosition (40, 40);
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
     pump (1500);
 
-    const auto shot = ScreenCapture::capture (editor->getScreenBounds());
-    ASSERT_TRUE (shot.isValid());
+    const auto shoot = [&editor] (const juce::String& name)
+    {
+        const auto shot = ScreenCapture::capture (editor->getScreenBounds());
+        EXPECT_TRUE (shot.isValid());
 
-    juce::PNGImageFormat png;
-    auto file = screenshotFile ("editor.png");
-    file.deleteFile();
-    if (auto stream = file.createOutputStream())
-        png.writeImageToStream (shot, *stream);
+        juce::PNGImageFormat png;
+        auto file = screenshotFile (name);
+        file.deleteFile();
+        if (auto stream = file.createOutputStream())
+            png.writeImageToStream (shot, *stream);
 
-    EXPECT_GT (distinctColours (shot), 3) << "see " << file.getFullPathName();
+        EXPECT_GT (distinctColours (shot), 100) << "see " << file.getFullPathName();
+        return shot;
+    };
+
+    const auto small = shoot ("editor.png");
+
+    // The host resizes the window to 1.5 times the design size: everything scales evenly.
+    editor->setSize (1176, 945);
+    pump (1500);
+    EXPECT_EQ (editor->getWidth(), 1176);
+    EXPECT_EQ (editor->getHeight(), 945);
+    const auto large = shoot ("editor-1176.png");
+
+    // The same picture at either size: compare the large one, scaled down, with the small one.
+    if (small.isValid() && large.isValid() && small.getWidth() == 784 && large.getWidth() == 1176)
+    {
+        const auto scaledDown = large.rescaled (784, 630, juce::Graphics::mediumResamplingQuality);
+        double difference = 0.0;
+        int samples = 0;
+
+        for (int y = 2; y < 628; y += 8)
+            for (int x = 2; x < 782; x += 8, ++samples)
+            {
+                const auto a = small.getPixelAt (x, y), b = scaledDown.getPixelAt (x, y);
+                difference += std::abs (a.getBrightness() - b.getBrightness());
+            }
+
+        EXPECT_LT (difference / samples, 0.03) << "the two screenshots differ beyond scaling";
+    }
 
     editor->setVisible (false);
     editor->removeFromDesktop();

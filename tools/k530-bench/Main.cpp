@@ -7,6 +7,7 @@
 
 #include <iostream>
 #include <map>
+#include <memory>
 
 namespace
 {
@@ -72,6 +73,48 @@ void printStageTable()
     row ("the rest", speed.seconds - timed);
     row ("all", speed.seconds);
 }
+
+// The editor's cost. The first open in a process decodes the pictures and loads the fonts; a
+// second open soon after finds the pictures still in the image cache. Each open includes one
+// full paint, as for the first frame on screen. No window: a bare X server (xvfb-run) raises
+// errors that would end the program, and the window's own cost is the host's.
+struct EditorCost
+{
+    double openMs[2] = {};
+    double residentKiB[2] = {};
+};
+
+EditorCost measureEditor()
+{
+    EditorCost cost;
+    PluginProcessor processor;
+
+    for (int open = 0; open < 2; ++open)
+    {
+        const auto residentBefore = bench::residentBytes();
+        const auto start = bench::Clock::now();
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        juce::Image frame (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (frame);
+            editor->paintEntireComponent (g, true);
+        }
+
+        cost.openMs[open] = bench::secondsSince (start) * 1000.0;
+        cost.residentKiB[open] = (double) (bench::residentBytes() - residentBefore) / 1024.0;
+    }
+
+    return cost;
+}
+
+void printEditorCost (const EditorCost& cost)
+{
+    std::cout << "\neditor at 784 x 630, off screen       first open  second open\n"
+              << "open and first paint (ms)           " << format (cost.openMs[0], 2, 12)
+              << format (cost.openMs[1], 2, 13) << "\nresident memory added (KiB)         "
+              << format (cost.residentKiB[0], 0, 12) << format (cost.residentKiB[1], 0, 13) << "\n";
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -136,6 +179,7 @@ int main (int argc, char* argv[])
               << "\n";
 
     printStageTable();
+    printEditorCost (measureEditor());
 
     if (hosted.empty())
         std::cout << "\n(no VST3 figures: build the bundle and k530-host first, or pass the bundle's path)\n";

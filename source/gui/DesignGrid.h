@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Layout.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+/*  Pixels from the design grid. A panel's grid is twice its design size: 1568 columns by twice
+    its design height. Values are scaled in single precision and truncated toward zero, so the
+    whole interface scales uniformly with the window's fixed aspect ratio.
+*/
+namespace grid
+{
+/** A grid x or width in pixels of a panel `width` pixels wide. */
+inline int scaleX (float x, float width) noexcept
+{
+    return (int) (x * 0.5f * width / layout::designWidth);
+}
+
+/** A grid y or height in pixels of a panel `height` pixels high whose design height is `designHeight`. */
+inline int scaleY (float y, float height, float designHeight) noexcept
+{
+    return (int) (y * 0.5f * height / designHeight);
+}
+
+inline juce::Rectangle<int> place (const layout::Box& box, int width, int height, float designHeight) noexcept
+{
+    const auto w = (float) width, h = (float) height;
+    return { scaleX (box.x, w), scaleY (box.y, h, designHeight), scaleX (box.w, w),
+             scaleY (box.h, h, designHeight) };
+}
+
+/** The height at which a picture fills the width of a panel, by the picture's own proportions
+    (integer arithmetic). */
+inline int heightAtWidth (const juce::Image& picture, int width) noexcept
+{
+    return picture.getWidth() > 0 ? width * picture.getHeight() / picture.getWidth() : 0;
+}
+
+/** Draws a picture stretched over the full width of a panel; a missing picture draws nothing. */
+inline void drawBackground (juce::Graphics& g, const juce::Image& picture, int width)
+{
+    if (picture.isValid())
+        g.drawImage (picture, juce::Rectangle<int> (0, 0, width, heightAtWidth (picture, width)).toFloat(),
+                     juce::RectanglePlacement::stretchToFit);
+}
+} // namespace grid

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace LAFs
+{
+/** Draws one slider from embedded pictures, in one of four modes:
+    0, a film-strip knob (the frame chosen by the value's proportion of the range);
+    1, a selector (two or three button pictures, the one of the current value lit);
+    2, a stepped icon (the frame whose index is the value itself);
+    3, a value strip (like 0, once the slider has its value-entry label).
+
+    Every slider has its own look; the owner places the picture with setImageBounds() whenever
+    it lays the slider out. The first draw after that attaches the look to the slider.
+
+    The look is never shown: the Component base only lets it receive mouse-listener calls.
+*/
+class SliderLAF : public juce::Component,
+                  public juce::LookAndFeel_V4,
+                  public juce::MultiTimer,
+                  public juce::Label::Listener,
+                  public juce::KeyListener,
+                  public juce::Slider::Listener
+{
+public:
+    SliderLAF (int style, int mode);
+    ~SliderLAF() override;
+
+    /** Loads the style's pictures: a strip cut into frames, or a selector's button halves. */
+    void loadImages (int style);
+
+    /** The slider box is w x h; the draw size and the centre factors change only when the given
+        value is above 0, so sizes once given stay until another positive value replaces them. */
+    void setImageBounds (float w, float h, float drawW = 0.0f, float drawH = 0.0f, float centreX = 0.0f,
+                         float centreY = 0.0f);
+
+    /** Only selectors look different while inactive. */
+    void setInactive (bool shouldBeInactive);
+
+    //==============================================================================================
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                           float startAngle, float endAngle, juce::Slider& s) override;
+    void timerCallback (int) override {}
+    void labelTextChanged (juce::Label*) override {}
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
+    void sliderValueChanged (juce::Slider*) override {}
+
+    static constexpr int numPositionSlots = 6;
+
+    /** 1 selects the colour-blind LED strip of style 14 at the next loadImages(). */
+    int colourBlindVariant = 0;
+
+    //==============================================================================================
+    int getMode() const noexcept { return mode; }
+    int getStyle() const noexcept { return style; }
+    int getFrameCount() const noexcept { return frameCount; }
+    const juce::Array<juce::Image>& getFrames() const noexcept { return frames; }
+    juce::Rectangle<float> getDrawRect() const noexcept { return drawRect; }
+    juce::Rectangle<float> getPositionZone (int slot) const { return positionZones[(size_t) slot]; }
+    const juce::Array<juce::Image>& getPositionImages (int slot) const
+    {
+        return positionImages[(size_t) slot];
+    }
+    bool isAttached() const noexcept { return slider != nullptr && style != 0; }
+
+private:
+    void attachTo (juce::Slider& s);
+    void placePicture();
+    void drawFrame (juce::Graphics& g, int index) const;
+    void drawSelector (juce::Graphics& g, const juce::Slider& s);
+    void updatePositionZones();
+    juce::Array<int> positionSlots() const;
+    void repaintSlider();
+
+    const int mode;
+    const int style;
+    int frameCount = 100;
+    juce::Array<juce::Image> frames;
+    juce::Rectangle<float> drawRect;
+    juce::Image overlayImage;
+    float imageWidth = 90.0f, imageHeight = 90.0f;
+    float drawWidth = 0.0f, drawHeight = 0.0f;
+    float centreX = 0.0f, centreY = 0.0f;
+    bool needsAttach = true;
+    juce::Label* valueLabel = nullptr;
+    juce::Component::SafePointer<juce::Slider> slider;
+    juce::Font valueFont { 17.0f };
+    std::array<juce::Rectangle<float>, numPositionSlots> positionZones;
+    std::array<juce::Array<juce::Image>, numPositionSlots> positionImages;
+    juce::Image offImage;
+    int inactive = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderLAF)
+};
+} // namespace LAFs
