@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/XErrors.h"
 #include "gui/EmbeddedResources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,9 +69,6 @@ inline juce::Image snapshotOf (juce::Component& component)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
 }
-
-// A bare X server raises errors that Xlib's default handler turns into an exit.
-void ignoreXErrors();
 
 inline bool hasDisplay()
 {

@@ -1,3 +1,4 @@
+#include "common/XErrors.h"
 #include "host/HostTestSupport.h"
 #include "host/ScreenCapture.h"
 
@@ -15,7 +16,7 @@ protected:
     {
         if (! ScreenCapture::isAvailable())
             GTEST_SKIP() << "no X display";
-        ScreenCapture::ignoreXErrors();
+        k530test::ignoreXErrors();
     }
 
     static void pump (int milliseconds)

@@ -7,21 +7,6 @@
 
 namespace ScreenCapture
 {
-namespace
-{
-int logXError (Display*, XErrorEvent* event)
-{
-    std::cerr << "X error " << (int) event->error_code << " (request " << (int) event->request_code
-              << "), ignored" << std::endl;
-    return 0;
-}
-} // namespace
-
-void ignoreXErrors()
-{
-    XSetErrorHandler (logXError);
-}
-
 bool isAvailable()
 {
     if (auto* display = XOpenDisplay (nullptr))

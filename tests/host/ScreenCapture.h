@@ -9,6 +9,4 @@ namespace ScreenCapture
 bool isAvailable();
 juce::Image capture (juce::Rectangle<int> areaOnScreen);
 
-// Keeps a test program alive on a bare X server, whose errors Xlib would otherwise turn into an exit.
-void ignoreXErrors();
 } // namespace ScreenCapture

@@ -1,3 +1,5 @@
+#include "XErrors.h"
+
 #include <X11/Xlib.h>
 
 #include <iostream>
