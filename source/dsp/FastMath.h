@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +13,26 @@
 // has. Both forms do the same arithmetic, so a sample gets the same result in either.
 namespace fastmath
 {
+// Horner steps after the leading coefficient: 2 atanh series in s^2 for log2, Taylor series for
+// e^f in exp2. Both forms of each run the same steps in the same order.
+inline constexpr double log2Leading = 1.0 / 19.0;
+inline constexpr double log2Series[] = { 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0,
+                                         1.0 / 7.0,  1.0 / 5.0,  1.0 / 3.0,  1.0 };
+inline constexpr double exp2Leading = 1.0 / 6227020800.0;
+inline constexpr double exp2Series[] = { 1.0 / 479001600.0,
+                                         1.0 / 39916800.0,
+                                         1.0 / 3628800.0,
+                                         1.0 / 362880.0,
+                                         1.0 / 40320.0,
+                                         1.0 / 5040.0,
+                                         1.0 / 720.0,
+                                         1.0 / 120.0,
+                                         1.0 / 24.0,
+                                         1.0 / 6.0,
+                                         0.5,
+                                         1.0,
+                                         1.0 };
+
 inline std::uint64_t bitsOf (double x) noexcept
 {
     std::uint64_t u;
@@ -51,16 +70,9 @@ inline double log2 (double x) noexcept
     // ln m = 2 atanh s, s = (m - 1) / (m + 1), |s| < 0.1716; the series stops below 1e-16.
     const auto s = (m - 1.0) / (m + 1.0);
     const auto z = s * s;
-    auto p = 1.0 / 19.0;
-    p = p * z + 1.0 / 17.0;
-    p = p * z + 1.0 / 15.0;
-    p = p * z + 1.0 / 13.0;
-    p = p * z + 1.0 / 11.0;
-    p = p * z + 1.0 / 9.0;
-    p = p * z + 1.0 / 7.0;
-    p = p * z + 1.0 / 5.0;
-    p = p * z + 1.0 / 3.0;
-    p = p * z + 1.0;
+    auto p = log2Leading;
+    for (const auto c : log2Series)
+        p = p * z + c;
     return e + (2.0 * log2e) * (s * p);
 }
 
@@ -76,20 +88,9 @@ inline double exp2 (double x) noexcept
     const auto f = (x - n) * ln2;
 
     // e^f by its Taylor series; |f| <= 0.35, so 14 terms stay below 1e-16.
-    auto p = 1.0 / 6227020800.0;
-    p = p * f + 1.0 / 479001600.0;
-    p = p * f + 1.0 / 39916800.0;
-    p = p * f + 1.0 / 3628800.0;
-    p = p * f + 1.0 / 362880.0;
-    p = p * f + 1.0 / 40320.0;
-    p = p * f + 1.0 / 5040.0;
-    p = p * f + 1.0 / 720.0;
-    p = p * f + 1.0 / 120.0;
-    p = p * f + 1.0 / 24.0;
-    p = p * f + 1.0 / 6.0;
-    p = p * f + 0.5;
-    p = p * f + 1.0;
-    p = p * f + 1.0;
+    auto p = exp2Leading;
+    for (const auto c : exp2Series)
+        p = p * f + c;
 
     // The low bits of `shifted` hold n; moved into the exponent field they scale p by 2^n.
     const auto scale = fromBits ((bitsOf (shifted) + 1023ull) << 52);
@@ -115,9 +116,8 @@ inline __m128d log2 (__m128d x) noexcept
     const auto one = _mm_set1_pd (1.0);
     const auto s = _mm_div_pd (_mm_sub_pd (m, one), _mm_add_pd (m, one));
     const auto z = _mm_mul_pd (s, s);
-    auto p = _mm_set1_pd (1.0 / 19.0);
-    for (const auto c :
-         { 1.0 / 17.0, 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0 })
+    auto p = _mm_set1_pd (log2Leading);
+    for (const auto c : log2Series)
         p = _mm_add_pd (_mm_mul_pd (p, z), _mm_set1_pd (c));
     return _mm_add_pd (e, _mm_mul_pd (_mm_set1_pd (2.0 * 1.4426950408889634), _mm_mul_pd (s, p)));
 }
@@ -130,9 +130,8 @@ inline __m128d exp2 (__m128d x) noexcept
     const auto n = _mm_sub_pd (shifted, magic);
     const auto f = _mm_mul_pd (_mm_sub_pd (x, n), _mm_set1_pd (0.6931471805599453));
 
-    auto p = _mm_set1_pd (1.0 / 6227020800.0);
-    for (const auto c : { 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0,
-                          1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
+    auto p = _mm_set1_pd (exp2Leading);
+    for (const auto c : exp2Series)
         p = _mm_add_pd (_mm_mul_pd (p, f), _mm_set1_pd (c));
 
     const auto scale =
