@@ -3,6 +3,7 @@
 #include "host/ScreenCapture.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace k530test;
@@ -61,34 +62,9 @@ TEST_F (EditorTest, TheEditorOpensInAHostWindowAndDraws)
     editor->setTopLeftPosition (40, 40);
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
-    pump (1500);
 
-    const auto shoot = [&editor] (const juce::String& name)
-    {
-        const auto shot = ScreenCapture::capture (editor->getScreenBounds());
-        EXPECT_TRUE (shot.isValid());
-
-        juce::PNGImageFormat png;
-        auto file = screenshotFile (name);
-        file.deleteFile();
-        if (auto stream = file.createOutputStream())
-            png.writeImageToStream (shot, *stream);
-
-        EXPECT_GT (distinctColours (shot), 100) << "see " << file.getFullPathName();
-        return shot;
-    };
-
-    const auto small = shoot ("editor.png");
-
-    // The host resizes the window to 1.5 times the design size: everything scales evenly.
-    editor->setSize (1176, 945);
-    pump (1500);
-    EXPECT_EQ (editor->getWidth(), 1176);
-    EXPECT_EQ (editor->getHeight(), 945);
-    const auto large = shoot ("editor-1176.png");
-
-    // The same picture at either size: compare the large one, scaled down, with the small one.
-    if (small.isValid() && large.isValid() && small.getWidth() == 784 && large.getWidth() == 1176)
+    // The brightness difference between the large screenshot, scaled down, and the small one.
+    const auto scalingDifference = [] (const juce::Image& small, const juce::Image& large)
     {
         const auto scaledDown = large.rescaled (784, 630, juce::Graphics::mediumResamplingQuality);
         double difference = 0.0;
@@ -101,8 +77,53 @@ TEST_F (EditorTest, TheEditorOpensInAHostWindowAndDraws)
                 difference += std::abs (a.getBrightness() - b.getBrightness());
             }
 
-        EXPECT_LT (difference / samples, 0.03) << "the two screenshots differ beyond scaling";
-    }
+        return difference / samples;
+    };
+
+    // The first open decodes every picture, which takes seconds on a loaded machine: shoot until
+    // the window shows what it should, or a generous time has passed.
+    const auto shoot = [&editor] (const juce::String& name, std::function<bool (const juce::Image&)> drawn)
+    {
+        juce::Image shot;
+        for (const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+             juce::Time::getMillisecondCounter() < deadline;)
+        {
+            pump (500);
+            shot = ScreenCapture::capture (editor->getScreenBounds());
+            if (shot.isValid() && drawn (shot))
+                break;
+        }
+        EXPECT_TRUE (shot.isValid());
+
+        juce::PNGImageFormat png;
+        auto file = screenshotFile (name);
+        file.deleteFile();
+        if (auto stream = file.createOutputStream())
+            png.writeImageToStream (shot, *stream);
+
+        EXPECT_GT (distinctColours (shot), 100) << "see " << file.getFullPathName();
+        return shot;
+    };
+
+    const auto small =
+        shoot ("editor.png", [] (const juce::Image& shot) { return distinctColours (shot) > 100; });
+
+    // The host resizes the window to 1.5 times the design size: everything scales evenly.
+    editor->setSize (1176, 945);
+    EXPECT_EQ (editor->getWidth(), 1176);
+    EXPECT_EQ (editor->getHeight(), 945);
+
+    const auto comparable = [&small] (const juce::Image& large)
+    {
+        return small.isValid() && small.getWidth() == 784 && large.getWidth() == 1176 &&
+               large.getHeight() == 945;
+    };
+    const auto large = shoot ("editor-1176.png", [&] (const juce::Image& shot)
+                              { return comparable (shot) && scalingDifference (small, shot) < 0.03; });
+
+    // The same picture at either size.
+    if (comparable (large))
+        EXPECT_LT (scalingDifference (small, large), 0.03) << "the two screenshots differ beyond scaling";
 
     editor->setVisible (false);
     editor->removeFromDesktop();
