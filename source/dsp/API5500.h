@@ -26,11 +26,11 @@ public:
     }
 
     // Not while processing: sizes and clears the states and redesigns for the rate.
-    void prepare (const juce::dsp::ProcessSpec& spec)
+    void prepare (const juce::dsp::ProcessSpec& setup)
     {
-        sampleRate = spec.sampleRate;
-        s1.assign (spec.numChannels, SampleType (0));
-        s2.assign (spec.numChannels, SampleType (0));
+        sampleRate = setup.sampleRate;
+        s1.assign (setup.numChannels, SampleType (0));
+        s2.assign (setup.numChannels, SampleType (0));
         stepsPerSample = juce::jmax (1, (int) std::floor (sampleRate * 0.00001));
         redesignRequested.store (false);
         design();

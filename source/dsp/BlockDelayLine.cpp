@@ -1,9 +1,9 @@
 #include "BlockDelayLine.h"
 
-void BlockDelayLine::prepare (const juce::dsp::ProcessSpec& newSpec, int samples)
+void BlockDelayLine::prepare (const juce::dsp::ProcessSpec& newSetup, int samples)
 {
     delaySamples = juce::jmax (0, samples);
-    setup = newSpec;
+    setup = newSetup;
     size = delaySamples + (int) setup.maximumBlockSize;
     buffer.setSize ((int) setup.numChannels, size);
     buffer.clear();
@@ -16,9 +16,9 @@ void BlockDelayLine::setDelaySamples (int samples)
     prepare (setup, samples);
 }
 
-void BlockDelayLine::prepareFromSeconds (const juce::dsp::ProcessSpec& newSpec)
+void BlockDelayLine::prepareFromSeconds (const juce::dsp::ProcessSpec& newSetup)
 {
-    prepare (newSpec, (int) ((double) delaySeconds * newSpec.sampleRate));
+    prepare (newSetup, (int) ((double) delaySeconds * newSetup.sampleRate));
 }
 
 int BlockDelayLine::wrap (int position) const

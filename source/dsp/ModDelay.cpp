@@ -18,18 +18,18 @@ void ModDelay::update() noexcept
     gainTarget.store (off ? 1.0 : gain.load (std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
-void ModDelay::prepareFor (const juce::dsp::ProcessSpec& newSpec, double maximumDelaySeconds)
+void ModDelay::prepareFor (const juce::dsp::ProcessSpec& newSetup, double maximumDelaySeconds)
 {
-    spec = newSpec;
-    spec.maximumBlockSize = juce::jmax (1u, spec.maximumBlockSize);
+    setup = newSetup;
+    setup.maximumBlockSize = juce::jmax (1u, setup.maximumBlockSize);
 
     for (auto& line : lines)
-        line.prepare (spec, maximumDelaySeconds);
+        line.prepare (setup, maximumDelaySeconds);
 
     // Two channels whatever the layout: a mono block mixes its one channel.
-    mixer.prepare ({ spec.sampleRate, spec.maximumBlockSize, 2 });
-    lfo.prepare (spec);
-    lfoBuffer.setSize (1, (int) spec.maximumBlockSize);
+    mixer.prepare ({ setup.sampleRate, setup.maximumBlockSize, 2 });
+    lfo.prepare (setup);
+    lfoBuffer.setSize (1, (int) setup.maximumBlockSize);
 }
 
 void ModDelay::setSmoothing (float amount) noexcept
@@ -52,9 +52,9 @@ void ModDelay::reset()
     lfo.reset();
     mixer.reset();
 
-    depthRamp.reset ((int) std::floor (spec.sampleRate * 0.05));
+    depthRamp.reset ((int) std::floor (setup.sampleRate * 0.05));
     depthRamp.setCurrentAndTargetValue (depthTarget.load());
-    gainRamp.reset ((int) std::floor (spec.sampleRate * 0.1));
+    gainRamp.reset ((int) std::floor (setup.sampleRate * 0.1));
     gainRamp.setCurrentAndTargetValue (gainTarget.load());
 }
 
@@ -83,7 +83,7 @@ void ModDelay::process (juce::AudioBuffer<double>& buffer) noexcept
     // Longer blocks than prepared go through in pieces the mixer and the LFO have room for.
     juce::dsp::AudioBlock<double> whole (buffer.getArrayOfWritePointers(), (size_t) numChannels,
                                          (size_t) buffer.getNumSamples());
-    const auto chunk = (size_t) spec.maximumBlockSize;
+    const auto chunk = (size_t) setup.maximumBlockSize;
 
     for (size_t start = 0; start < whole.getNumSamples(); start += chunk)
         processChunk (whole.getSubBlock (start, juce::jmin (chunk, whole.getNumSamples() - start)));

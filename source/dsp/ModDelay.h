@@ -37,15 +37,15 @@ public:
     double getLfoFrequency() const noexcept { return lfo.getFrequency(); }
 
 protected:
-    // Not while processing: sizes everything for the spec, then applies the fields.
-    void prepareFor (const juce::dsp::ProcessSpec& spec, double maximumDelaySeconds);
+    // Not while processing: sizes everything for the setup, then applies the fields.
+    void prepareFor (const juce::dsp::ProcessSpec& setup, double maximumDelaySeconds);
     void setSmoothing (float amount) noexcept;
 
 private:
     void takeTargets() noexcept;
     void processChunk (juce::dsp::AudioBlock<double> block) noexcept;
 
-    juce::dsp::ProcessSpec spec { 44100.0, 256, 2 };
+    juce::dsp::ProcessSpec setup { 44100.0, 256, 2 };
     juce::dsp::Oscillator<double> lfo;
     ModDelayLine lines[2];
     juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> depthRamp { 0.0 };

@@ -1,8 +1,8 @@
 #include "ModDelayLine.h"
 
-void ModDelayLine::prepare (const juce::dsp::ProcessSpec& spec, double seconds)
+void ModDelayLine::prepare (const juce::dsp::ProcessSpec& setup, double seconds)
 {
-    sampleRate = spec.sampleRate;
+    sampleRate = setup.sampleRate;
     samplesPerMs = sampleRate / 1000.0;
     size = (int) (sampleRate * seconds) + 1;
     buffer.assign ((size_t) size, 0.0f);

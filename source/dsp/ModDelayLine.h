@@ -10,7 +10,7 @@ class ModDelayLine
 {
 public:
     // Not while processing: room for `seconds`, all zero.
-    void prepare (const juce::dsp::ProcessSpec& spec, double seconds);
+    void prepare (const juce::dsp::ProcessSpec& setup, double seconds);
     void clear() noexcept;
 
     // Clamped to 0 .. the longest delay the buffer holds.

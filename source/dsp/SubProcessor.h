@@ -45,7 +45,7 @@ public:
     //==============================================================================================
     // Not while processing: resets the filters and the gain computers' detectors. The gain
     // averages carry over.
-    void prepare (const juce::dsp::ProcessSpec& newSpec);
+    void prepare (const juce::dsp::ProcessSpec& newSetup);
 
     // Any thread, never allocates. Unknown indices, non-finite values and ratios at or below 0
     // are ignored.

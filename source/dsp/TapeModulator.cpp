@@ -1,8 +1,8 @@
 #include "TapeModulator.h"
 
-void TapeModulator::prepare (const juce::dsp::ProcessSpec& spec)
+void TapeModulator::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    prepareFor (spec, 0.2);
+    prepareFor (setup, 0.2);
     setSmoothing (17.0f);
     baseDelayMs = centreDelayMs;
     gain = 1.0;

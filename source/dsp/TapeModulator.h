@@ -13,7 +13,7 @@ public:
     TapeModulator() = default;
 
     // Not while processing.
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& setup);
     // Any thread: rate and depth from the two percentages, then update.
     void updateRates() noexcept;
 

@@ -518,9 +518,9 @@ juce::AudioBuffer<double> renderDrive (const Run& run)
     context.setSampleRate (run.sampleRate);
     DriveStagePair pair (context);
     K_726 fold (context);
-    const juce::dsp::ProcessSpec spec { run.sampleRate, (juce::uint32) largest (run.blocks), 2 };
-    pair.prepare (spec);
-    fold.prepare (spec);
+    const juce::dsp::ProcessSpec setup { run.sampleRate, (juce::uint32) largest (run.blocks), 2 };
+    pair.prepare (setup);
+    fold.prepare (setup);
     fold.setDcCutoff (3.0f);
     fold.setMode (1);
 

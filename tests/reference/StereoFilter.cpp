@@ -33,9 +33,9 @@ StereoFilter::StereoFilter (int filterType)
     resetSmoothing();
 }
 
-void StereoFilter::prepare (const juce::dsp::ProcessSpec& newSpec)
+void StereoFilter::prepare (const juce::dsp::ProcessSpec& newSetup)
 {
-    setup = newSpec;
+    setup = newSetup;
 
     for (auto& band : bandFilters)
         band.prepare (setup);

@@ -48,9 +48,9 @@ SubProcessor::SubProcessor()
 }
 
 //==================================================================================================
-void SubProcessor::prepare (const juce::dsp::ProcessSpec& newSpec)
+void SubProcessor::prepare (const juce::dsp::ProcessSpec& newSetup)
 {
-    setup = newSpec;
+    setup = newSetup;
 
     bandFilter.prepare (setup);
     bandFilter.updateCoefficients();

@@ -7,9 +7,9 @@ int PeakHolder::rampLengthFor (float ms) const
     return (int) std::floor ((double) (ms / 1000.0f) * setup.sampleRate);
 }
 
-void PeakHolder::prepare (const juce::dsp::ProcessSpec& newSpec)
+void PeakHolder::prepare (const juce::dsp::ProcessSpec& newSetup)
 {
-    setup = newSpec;
+    setup = newSetup;
     heldValue.reset (rampLengthFor (releaseMs));
     publish();
 }

@@ -19,7 +19,7 @@ public:
 
     //==============================================================================================
     // Call these while no block is being processed (from the owner's prepare).
-    void prepare (const juce::dsp::ProcessSpec& newSpec);
+    void prepare (const juce::dsp::ProcessSpec& newSetup);
     // Release time (ms); the held value drops to the floor.
     void setReleaseTime (float ms);
     // Hold time (ms), used from the next new extreme on.
