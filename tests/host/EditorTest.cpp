@@ -123,7 +123,9 @@ TEST_F (EditorTest, TheEditorOpensInAHostWindowAndDraws)
 
     // The same picture at either size.
     if (comparable (large))
+    {
         EXPECT_LT (scalingDifference (small, large), 0.03) << "the two screenshots differ beyond scaling";
+    }
 
     editor->setVisible (false);
     editor->removeFromDesktop();
