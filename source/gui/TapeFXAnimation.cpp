@@ -18,6 +18,21 @@ float read (const std::atomic<float>& mirror) noexcept
 {
     return mirror.load (std::memory_order_relaxed);
 }
+
+/*  One fade step towards a bound. Five steps of 0.2 in single precision leave a residue just
+    off the bound, which would cost a sixth, repainted step: what is less than half a step away
+    is the bound itself. */
+float fadeUp (float alpha, float maxAlpha) noexcept
+{
+    const auto raised = alpha + fadeStep;
+    return raised > maxAlpha - 0.5f * fadeStep ? maxAlpha : raised;
+}
+
+float fadeDown (float alpha) noexcept
+{
+    const auto lowered = alpha - fadeStep;
+    return lowered < 0.5f * fadeStep ? 0.0f : lowered;
+}
 } // namespace
 
 TapeFXAnimation::TapeFXAnimation (PluginProcessor& p)
@@ -172,12 +187,12 @@ void TapeFXAnimation::updateFades()
 
     if (thru == 1.0f && thruAlpha < maxAlpha)
     {
-        thruAlpha = juce::jmin (thruAlpha + fadeStep, maxAlpha);
+        thruAlpha = fadeUp (thruAlpha, maxAlpha);
         repaint();
     }
     else if (thru == 0.0f && thruAlpha > 0.0f)
     {
-        thruAlpha = juce::jmax (thruAlpha - fadeStep, 0.0f);
+        thruAlpha = fadeDown (thruAlpha);
         repaint();
     }
 
@@ -186,11 +201,11 @@ void TapeFXAnimation::updateFades()
     {
         if (incoming < maxAlpha)
         {
-            incoming = juce::jmin (incoming + fadeStep, maxAlpha);
+            incoming = fadeUp (incoming, maxAlpha);
         }
         else if (outgoing > 0.0f)
         {
-            outgoing = juce::jmax (outgoing - fadeStep, 0.0f);
+            outgoing = fadeDown (outgoing);
             repaint();
         }
     };
