@@ -36,6 +36,40 @@ protected:
     }
 };
 
+// A transport that plays, as a host's does while it plays its timeline.
+struct PlayingTransport : public juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo position;
+        position.setIsPlaying (playing);
+        return position;
+    }
+    bool playing = true;
+};
+
+// The mean brightness difference of two pictures over an area, on a 2-pixel grid.
+double differenceIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    double difference = 0.0;
+    int samples = 0;
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2, ++samples)
+            difference +=
+                std::abs (a.getPixelAt (x, y).getBrightness() - b.getPixelAt (x, y).getBrightness());
+    return samples > 0 ? difference / samples : 0.0;
+}
+
+double brightnessIn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    double sum = 0.0;
+    int samples = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x, ++samples)
+            sum += image.getPixelAt (x, y).getBrightness();
+    return samples > 0 ? sum / samples : 0.0;
+}
+
 // Counts the distinct colours on a coarse grid: a window that drew nothing has one.
 int distinctColours (const juce::Image& image)
 {
@@ -130,5 +164,91 @@ TEST_F (EditorTest, TheEditorOpensInAHostWindowAndDraws)
     editor->setVisible (false);
     editor->removeFromDesktop();
     editor.reset();
+    pump (100);
+}
+
+TEST_F (EditorTest, TheReelsTurnWhileTheHostPlaysAndTheThruOverlayShowsWithItsLamps)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    PlayingTransport transport;
+    instance->setPlayHead (&transport);
+    hosting::prepare (*instance, 44100.0, 512);
+
+    juce::AudioBuffer<float> block (2, 512);
+    juce::MidiBuffer midi;
+    const auto processOneBlock = [&]
+    {
+        block.clear();
+        instance->processBlock (block, midi);
+    };
+    processOneBlock();
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 784);
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+
+    const auto save = [] (const juce::Image& shot, const juce::String& name)
+    {
+        juce::PNGImageFormat png;
+        auto file = screenshotFile (name);
+        file.deleteFile();
+        if (auto stream = file.createOutputStream())
+            png.writeImageToStream (shot, *stream);
+    };
+    // The first open decodes every picture: wait until the window shows the deck.
+    const auto shootWhenDrawn = [&] (const juce::String& name)
+    {
+        juce::Image shot;
+        for (const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+             juce::Time::getMillisecondCounter() < deadline;)
+        {
+            pump (300);
+            shot = ScreenCapture::capture (editor->getScreenBounds());
+            if (shot.isValid() && distinctColours (shot) > 100)
+                break;
+        }
+        save (shot, name);
+        return shot;
+    };
+
+    // The editor's own pixels at 784 x 630: the deck starts 25 pixels down.
+    const juce::Rectangle<int> leftReel (49, 80, 301, 170), rightReel (434, 80, 302, 170);
+    const juce::Rectangle<int> loadLamp (570, 289, 38, 14), preLamp (219, 307, 36, 12),
+        syncLamp (221, 290, 37, 14);
+
+    const auto first = shootWhenDrawn ("deck-playing-1.png");
+    ASSERT_TRUE (first.isValid());
+    pump (150);
+    const auto second = ScreenCapture::capture (editor->getScreenBounds());
+    save (second, "deck-playing-2.png");
+    ASSERT_TRUE (second.isValid());
+
+    // A moment later both reels show other frames; the deck around them stays as it was.
+    EXPECT_GT (differenceIn (first, second, leftReel), 0.005) << "the left reel did not turn";
+    EXPECT_GT (differenceIn (first, second, rightReel), 0.005) << "the right reel did not turn";
+    EXPECT_LT (differenceIn (first, second, { 0, 480, 784, 140 }), 0.001);
+
+    // THRU: the overlay fades in over 200 ms; LOAD and PRE light, SYNC goes dark.
+    transport.playing = false;
+    set (*instance, "cv_k530_tapemode_sldr", "THRU");
+    processOneBlock();
+    pump (1200);
+    const auto thru = ScreenCapture::capture (editor->getScreenBounds());
+    save (thru, "deck-thru.png");
+    ASSERT_TRUE (thru.isValid());
+
+    EXPECT_GT (brightnessIn (thru, loadLamp), brightnessIn (second, loadLamp) + 0.1) << "LOAD is not lit";
+    EXPECT_GT (brightnessIn (thru, preLamp), brightnessIn (second, preLamp) + 0.1) << "PRE is not lit";
+    EXPECT_LT (brightnessIn (thru, syncLamp), brightnessIn (second, syncLamp) - 0.1) << "SYNC is still lit";
+    EXPECT_GT (differenceIn (second, thru, leftReel), 0.02) << "no overlay over the reels";
+
+    editor->setVisible (false);
+    editor->removeFromDesktop();
+    editor.reset();
+    instance->setPlayHead (nullptr);
     pump (100);
 }
