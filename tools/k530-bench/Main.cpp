@@ -5,9 +5,14 @@
 #include "BenchmarkLoop.h"
 #include "processor/PluginProcessor.h"
 
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <memory>
+
+#if K530_BENCH_X11
+#include <X11/Xlib.h>
+#endif
 
 namespace
 {
@@ -115,6 +120,74 @@ void printEditorCost (const EditorCost& cost)
               << format (cost.openMs[1], 2, 13) << "\nresident memory added (KiB)         "
               << format (cost.residentKiB[0], 0, 12) << format (cost.residentKiB[1], 0, 13) << "\n";
 }
+
+// The message thread's share of one core with one editor on screen, while the host plays (the
+// reels turn) and while it is stopped. Needs a display; painting is the framework's software
+// renderer on the message thread, the X server's own work is not counted.
+struct EditorLoad
+{
+    bool measured = false;
+    double playingPercent = 0.0, stoppedPercent = 0.0;
+};
+
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+}
+
+EditorLoad measureEditorLoad()
+{
+    EditorLoad load;
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return load;
+
+#if K530_BENCH_X11
+    // A bare X server raises errors that Xlib's default handler turns into an exit.
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+#endif
+
+    PluginProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+
+    auto* messages = juce::MessageManager::getInstance();
+    messages->runDispatchLoopUntil (2000); // the first paint and the pictures' decoding
+
+    const auto share = [&] (bool playing)
+    {
+        processor.hostIsPlaying = playing;
+        messages->runDispatchLoopUntil (1000); // past the spin-up or spin-down
+        const auto cpuBefore = threadCpuSeconds();
+        const auto start = bench::Clock::now();
+        messages->runDispatchLoopUntil (3000);
+        return 100.0 * (threadCpuSeconds() - cpuBefore) / bench::secondsSince (start);
+    };
+
+    load.playingPercent = share (true);
+    load.stoppedPercent = share (false);
+    load.measured = true;
+
+    editor->setVisible (false);
+    editor->removeFromDesktop();
+    return load;
+}
+
+void printEditorLoad (const EditorLoad& load)
+{
+    if (! load.measured)
+    {
+        std::cout << "\n(no editor load figures: no display; run under X or xvfb-run)\n";
+        return;
+    }
+
+    std::cout << "\none open editor at 784 x 630 on screen   message thread, % of one core\n"
+              << "host playing (reels turning)            " << format (load.playingPercent, 1, 8)
+              << "\nhost stopped                            " << format (load.stoppedPercent, 1, 8) << "\n";
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -125,6 +198,15 @@ int main (int argc, char* argv[])
     const auto documents = juce::File::createTempFile ("k530-bench");
     documents.createDirectory();
     ::setenv ("K530_SHARED_DOCUMENTS", documents.getFullPathName().toRawUTF8(), 1);
+
+    // K530_BENCH_ONLY=editor measures the editor alone.
+    if (juce::String (std::getenv ("K530_BENCH_ONLY")) == "editor")
+    {
+        printEditorCost (measureEditor());
+        printEditorLoad (measureEditorLoad());
+        documents.deleteRecursively();
+        return 0;
+    }
 
     const juce::File bundle (argc > 1 ? juce::String (argv[1]) : juce::String (K530_BUNDLE_PATH));
     std::cerr << "measuring the processor directly..." << std::endl;
@@ -180,6 +262,7 @@ int main (int argc, char* argv[])
 
     printStageTable();
     printEditorCost (measureEditor());
+    printEditorLoad (measureEditorLoad());
 
     if (hosted.empty())
         std::cout << "\n(no VST3 figures: build the bundle and k530-host first, or pass the bundle's path)\n";
