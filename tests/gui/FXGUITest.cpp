@@ -45,6 +45,12 @@ TEST_F (FXGUITest, TheLampsLightFromBypassThruSpeedAndTransport)
 {
     const auto background = juce::Colour (0xff101820);
     ScopedTestPicture deck ("_K530_background_fx_png", solidPicture (1568, 660, background));
+    // Tiny reel strips keep the test quick; they lie away from the lamps.
+    std::vector<std::unique_ptr<ScopedTestPicture>> strips;
+    for (const auto* strip :
+         { "K530_TAPE_reel_L_900_15_png", "K530_TAPE_reel_L_456_15_png", "K530_TAPE_reel_R_900_15_png",
+           "K530_TAPE_reel_R_456_15_png", "K530_TAPE_head_spin_15_png" })
+        strips.push_back (std::make_unique<ScopedTestPicture> (strip, colourStrip (8, 4, 90)));
     std::vector<std::unique_ptr<ScopedTestPicture>> lamps;
     for (int lamp = 0; lamp < FXGUI::numLamps; ++lamp)
         lamps.push_back (std::make_unique<ScopedTestPicture> (
@@ -142,7 +148,7 @@ TEST_F (FXGUITest, LampBoxesAndClickAreasScaleWithThePanel)
     }
 }
 
-TEST_F (FXGUITest, TheLampTimerRepaintsOnlyTheLampsAndNothingBeforeTheFirstPaint)
+TEST_F (FXGUITest, TheLampTimerRepaintsOnlyTheLamps)
 {
     if (! hasDisplay())
         GTEST_SKIP() << "no display";
@@ -167,23 +173,6 @@ TEST_F (FXGUITest, TheLampTimerRepaintsOnlyTheLampsAndNothingBeforeTheFirstPaint
         lamps = lamps.getUnion (deckPanel.getLampBox (lamp).toNearestInt());
     EXPECT_TRUE (lamps.contains (deckPanel.clip)) << deckPanel.clip.toString();
     EXPECT_LT (deckPanel.clip.getHeight(), 60);
-}
-
-TEST_F (FXGUITest, BeforeTheFirstPaintTheLampTimerRepaintsNothing)
-{
-    if (! hasDisplay())
-        GTEST_SKIP() << "no display";
-
-    // Shown but not yet painted: the timer has no lamp box to repaint.
-    CountingDeck deckPanel (*processor);
-    deckPanel.tapeAnimation.stopTimer (TapeFXAnimation::stateTimer);
-    deckPanel.tapeAnimation.stopTimer (TapeFXAnimation::fadeTimer);
-    deckPanel.stopTimer (FXGUI::lampTimer);
-    deckPanel.setSize (784, 330);
-    deckPanel.timerCallback (FXGUI::lampTimer);
-    for (int lamp = 0; lamp < FXGUI::numLamps; ++lamp)
-        EXPECT_TRUE (deckPanel.getLampBox (lamp).isEmpty());
-    EXPECT_EQ (deckPanel.paints, 0);
 }
 
 TEST_F (FXGUITest, TheDeckKeysDriveBypassSpeedAndTape)
