@@ -474,6 +474,44 @@ TEST_F (PresetManagerGuiTest, TheBarPlacesItsControlsOnItsGrid)
 }
 
 //==================================================================================================
+namespace
+{
+// The drop-down list the box opened, as a window of its own.
+juce::Component* openMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c->getName() == "menu" && c->isVisible())
+            return c;
+    return nullptr;
+}
+
+void sendThroughPeer (juce::Component& target, juce::Point<int> position, juce::ModifierKeys modifiers)
+{
+    static juce::int64 time = 100000;
+    time += 100;
+    auto* peer = target.getPeer();
+    ASSERT_NE (peer, nullptr);
+    juce::ModifierKeys::currentModifiers = modifiers;
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                            peer->getComponent().getLocalPoint (&target, position).toFloat(), modifiers,
+                            juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation, time);
+}
+
+// Moves onto the item, waits out the menu's guard against the click that opened it, and clicks.
+void chooseFromMenu (juce::Component& item)
+{
+    const auto centre = item.getLocalBounds().getCentre();
+    sendThroughPeer (item, centre, {});
+    pump (350);
+    sendThroughPeer (item, centre, juce::ModifierKeys::leftButtonModifier);
+    pump (60);
+    sendThroughPeer (item, centre, {});
+    pump (100);
+}
+} // namespace
+
 // The bar inside the editor, as the user works it.
 TEST_F (PresetManagerGuiTest, TheBarLoadsTheSecondPresetAndSaveAsAddsOne)
 {
@@ -481,32 +519,45 @@ TEST_F (PresetManagerGuiTest, TheBarLoadsTheSecondPresetAndSaveAsAddsOne)
         GTEST_SKIP() << "no display";
 
     writeThreePresets();
-    store (StateKeys::presetIndex, 1);
-    store (StateKeys::presetName, "Alpha");
     auto editor = openEditor();
     ScopedWindow window (*editor, editor->getWidth(), editor->getHeight());
     pump (100);
 
     auto& bar = editor->getPresetPanel();
-    ASSERT_EQ (bar.getPresetBox().getText(), "Alpha");
-    EXPECT_FLOAT_EQ (parameter (ParamIDs::input), 0.0f); // opening loads nothing
+    auto& box = bar.getPresetBox();
+    ASSERT_EQ (box.getText(), "Default");
+    EXPECT_EQ (bar.getPresetBoxLAF().listOpened, 0);
 
-    clickThroughPeer (bar.getNextButton(), bar.getNextButton().getLocalBounds().getCentre());
-    pump();
+    clickThroughPeer (box, box.getLocalBounds().getCentre());
+    pump (100);
+    auto* menu = openMenuWindow();
+    ASSERT_NE (menu, nullptr);
+    ASSERT_EQ (menu->getNumChildComponents(), 4); // Default, Alpha, Beta, Gamma
+    EXPECT_EQ (bar.getPresetBoxLAF().listOpened, 1);
+    EXPECT_FLOAT_EQ (parameter (ParamIDs::input), 0.0f);
 
-    EXPECT_EQ (bar.getPresetBox().getText(), "Beta");
+    chooseFromMenu (*menu->getChildComponent (2));
+
+    EXPECT_EQ (openMenuWindow(), nullptr);
+    EXPECT_EQ (box.getText(), "Beta");
     EXPECT_FLOAT_EQ (parameter (ParamIDs::input), -4.5f);
     EXPECT_FLOAT_EQ (parameter (ParamIDs::output), 2.0f);
 
+    clickThroughPeer (bar.getNextButton(), bar.getNextButton().getLocalBounds().getCentre());
+    pump();
+    EXPECT_EQ (box.getText(), "Gamma");
+    EXPECT_FLOAT_EQ (parameter (ParamIDs::input), 6.0f);
+
     setParameter (ParamIDs::output, -3.0f);
-    bar.saveAsChosen (folder().getChildFile ("Delta" + extension));
+    const auto delta = folder().getChildFile ("Delta" + extension);
+    bar.saveAsChosen (delta);
     pump();
 
-    const auto listed = bar.getListedFiles();
-    EXPECT_TRUE (listed.contains (folder().getChildFile ("Delta" + extension)));
-    EXPECT_EQ (bar.getPresetBox().getText(), "Delta");
-    EXPECT_EQ (numberInFile (folder().getChildFile ("Delta" + extension), ParamIDs::output), -3.0);
+    EXPECT_EQ (box.getText(), "Delta");
+    EXPECT_EQ (numberInFile (delta, ParamIDs::output), -3.0);
+    EXPECT_FLOAT_EQ (parameter (ParamIDs::output), -3.0f);
 
     bar.refreshPresetList();
-    EXPECT_EQ (bar.getPresetBox().getItemText (3), "Delta");
+    EXPECT_EQ (bar.getListedFiles()[3], delta);
+    EXPECT_EQ (box.getItemText (3), "Delta");
 }
