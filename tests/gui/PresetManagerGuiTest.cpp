@@ -227,6 +227,22 @@ TEST_F (PresetManagerGuiTest, ALoadTakesTheFileButKeepsTheExpandedSections)
     EXPECT_FALSE (panel->isTimerRunning (PresetManagerGui::changedPresetStartTimer));
 }
 
+TEST_F (PresetManagerGuiTest, ALoadAppliesEverySettingEvenWhereTheValueDoesNotChange)
+{
+    writeThreePresets();
+    auto panel = openPanel();
+    setParameter (ParamIDs::input, -4.5f);
+    setParameter (ParamIDs::output, 2.0f);
+    // Settings the parameters no longer match; the file's values change no parameter.
+    processor->inputGainDb = 99.0f;
+    processor->outputGainDb = 99.0f;
+
+    choose (*panel, 3);
+
+    EXPECT_FLOAT_EQ (processor->inputGainDb.load(), -4.5f);
+    EXPECT_FLOAT_EQ (processor->outputGainDb.load(), 2.0f);
+}
+
 TEST_F (PresetManagerGuiTest, TheArrowsStepWithoutWrappingAround)
 {
     writeThreePresets();
