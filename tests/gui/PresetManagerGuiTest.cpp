@@ -577,3 +577,45 @@ TEST_F (PresetManagerGuiTest, TheBarLoadsTheSecondPresetAndSaveAsAddsOne)
     EXPECT_EQ (bar.getListedFiles()[3], delta);
     EXPECT_EQ (box.getItemText (3), "Delta");
 }
+
+TEST_F (PresetManagerGuiTest, SaveAsOpensASaveDialogOnThePresetFolderThatGoesWithTheEditor)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    const auto findDialog = []() -> juce::FileChooserDialogBox*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+                return dialog;
+        return nullptr;
+    };
+
+    {
+        auto editor = openEditor();
+        ScopedWindow window (*editor, editor->getWidth(), editor->getHeight());
+        pump (100);
+        auto& saveAs = editor->getPresetPanel().getSaveAsButton();
+        clickThroughPeer (saveAs, saveAs.getLocalBounds().getCentre());
+        pump (100);
+
+        auto* dialog = findDialog();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getName(), "Save Current Preset");
+
+        juce::FileBrowserComponent* browser = nullptr;
+        forEachDescendant (*dialog,
+                           [&browser] (juce::Component& c)
+                           {
+                               if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (&c))
+                                   browser = b;
+                           });
+        ASSERT_NE (browser, nullptr);
+        EXPECT_TRUE (browser->isSaveMode());
+        EXPECT_EQ (browser->getRoot(), folder());
+    }
+
+    pump (50);
+    EXPECT_EQ (findDialog(), nullptr);
+}
