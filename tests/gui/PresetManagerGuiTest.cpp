@@ -475,6 +475,25 @@ TEST_F (PresetManagerGuiTest, TheDotShowsTheStoredMarkAndNotWithinASecondOfALoad
     EXPECT_EQ (dotColour(), juce::Colour (0xFFFF0000));
 }
 
+TEST_F (PresetManagerGuiTest, TheStoredNameIsEmptyWithoutExtraKeysAndFalseWithoutAName)
+{
+    auto panel = openPanel();
+    const std::pair<const char*, const char*> cases[] = {
+        { "<K530/>", "Empty" },
+        { "<K530><EXTRA id=\"cv_k530_presetindex\" value=\"1\"/></K530>", "false" },
+        { "<K530><EXTRA id=\"cv_k530_presetindex\" value=\"1\"/>"
+          "<EXTRA id=\"cv_k530_presetname\" value=\"Tape Warm\"/></K530>",
+          "Tape Warm" },
+    };
+
+    for (const auto& [xml, expected] : cases)
+    {
+        const auto data = stateBytes (xml);
+        processor->setStateInformation (data.getData(), (int) data.getSize());
+        EXPECT_EQ (panel->getCurrentPresetName(), expected) << xml;
+    }
+}
+
 TEST_F (PresetManagerGuiTest, TheBarPlacesItsControlsOnItsGrid)
 {
     auto panel = openPanel();
