@@ -328,3 +328,45 @@ TEST_F (BarGUITest, AtDesignScaleAKnobCoversItsRangeInTwiceItsHeightAndTheModeSw
     EXPECT_EQ (big->delaySpeedSlider.getBounds(), juce::Rectangle<int> (1345, 148, 228, 120));
     EXPECT_EQ (big->flangeButton.getBounds(), juce::Rectangle<int> (292, 150, 102, 102));
 }
+
+TEST_F (BarGUITest, AValueTypedAsItIsShownGivesThatValue)
+{
+    if (! hasDisplay())
+        GTEST_SKIP();
+
+    auto bar = openBar();
+    ScopedWindow window (*bar, 784, 177);
+    stopTimers (*bar);
+    snapshotOf (*bar); // the knobs' looks attach at their first draw
+
+    struct Case
+    {
+        MSlider* slider;
+        LAFs::SliderLAF* look;
+        const char* id;
+        const char* typed;
+        float expected;
+    };
+    const Case cases[] = {
+        { &bar->delayLowPassSlider, &bar->delayLowPassSliderLAF, ParamIDs::delayLowPass, "4.5 kHz", 4500.0f },
+        { &bar->delayHighPassSlider, &bar->delayHighPassSliderLAF, ParamIDs::delayHighPass, "250.0 Hz", 250.0f },
+        { &bar->modModeSlider, &bar->modModeSliderLAF, ParamIDs::modulationMode, "slow", 1.0f },
+        { &bar->wowSlider, &bar->wowSliderLAF, ParamIDs::wow, "42.5", 42.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        auto* label = c.look->getValueLabel();
+        ASSERT_NE (label, nullptr);
+        ASSERT_EQ (label->getParentComponent(), c.slider);
+
+        label->showEditor();
+        auto* editor = label->getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->setText (c.typed, false);
+        label->hideEditor (false);
+
+        EXPECT_NEAR (valueOf (c.id), c.expected, 1.0e-3f);
+    }
+}

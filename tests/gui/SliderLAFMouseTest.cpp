@@ -325,3 +325,31 @@ TEST (SliderLAFMouse, OnlyAVisibleLabelOpensOnAClickAndAFadeToZeroDiscardsWhatWa
     EXPECT_FALSE (label->isBeingEdited());
     EXPECT_EQ (knob.slider.getValue(), 40.0);
 }
+
+TEST (SliderLAFMouse, AValueStripOpensItsHiddenLabelOnADoubleClickAndHidesItAfterwards)
+{
+    if (! hasDisplay())
+        GTEST_SKIP();
+
+    SliderInPanel strip (4, 3, 784, { 10, 10, 134, 34 }, 100.0, 0.1);
+    auto* label = strip.look.getValueLabel();
+    ASSERT_NE (label, nullptr);
+    EXPECT_FALSE (label->isVisible());
+    EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), juce::Colour (0x00000000));
+    EXPECT_FALSE (strip.slider.isDoubleClickReturnEnabled());
+
+    auto& mouse = strip.mouse;
+    const juce::Point<int> at { 60, 5 };
+    mouse.send (strip.slider, at, {});
+    for (int i = 0; i < 2; ++i)
+    {
+        mouse.send (strip.slider, at, Mods (Mods::leftButtonModifier));
+        mouse.send (strip.slider, at, {});
+    }
+
+    EXPECT_TRUE (label->isVisible());
+    ASSERT_TRUE (label->isBeingEdited());
+
+    label->hideEditor (true);
+    EXPECT_FALSE (label->isVisible());
+}
