@@ -1,5 +1,5 @@
-#include "EditorTestSupport.h"
 #include "gui/BarGUI.h"
+#include "EditorTestSupport.h"
 #include "processor/ParameterIds.h"
 
 using namespace k530test;
@@ -67,7 +67,8 @@ struct BarGUITest : public EditorFixture
 
     void clickAt (juce::Component& window, juce::Component& target, float fx, float fy)
     {
-        const auto at = juce::Point<int> ((int) ((float) target.getWidth() * fx), (int) ((float) target.getHeight() * fy));
+        const auto at = juce::Point<int> ((int) ((float) target.getWidth() * fx),
+                                          (int) ((float) target.getHeight() * fy));
         clickThroughPeer (target, at);
         juce::ignoreUnused (window);
         pump();
@@ -248,9 +249,10 @@ TEST_F (BarGUITest, ClicksCountOnlyWhereTheControlsAreDrawnAndTheModeAreasSetThe
     EXPECT_EQ (valueOf (ParamIDs::delaySpeed), 0.0f);
 
     // Upper area Slow (1), lower Fast (0), however often each is clicked.
-    for (auto [area, expected] : { std::pair { &bar->modModeSlowArea, 1.0f }, std::pair { &bar->modModeSlowArea, 1.0f },
-                                   std::pair { &bar->modModeFastArea, 0.0f }, std::pair { &bar->modModeFastArea, 0.0f },
-                                   std::pair { &bar->modModeSlowArea, 1.0f } })
+    for (auto [area, expected] :
+         { std::pair { &bar->modModeSlowArea, 1.0f }, std::pair { &bar->modModeSlowArea, 1.0f },
+           std::pair { &bar->modModeFastArea, 0.0f }, std::pair { &bar->modModeFastArea, 0.0f },
+           std::pair { &bar->modModeSlowArea, 1.0f } })
     {
         clickAt (*bar, *area, 0.5f, 0.5f);
         EXPECT_EQ (valueOf (ParamIDs::modulationMode), expected);
@@ -268,13 +270,20 @@ TEST_F (BarGUITest, EveryControlIsBoundToTheParameterNamedLikeItBothWays)
         float fromHost, fromControl;
     };
     const Case cases[] = {
-        { ParamIDs::modulationOn, 1.0f, 0.0f },   { ParamIDs::modulationMode, 1.0f, 0.0f },
-        { ParamIDs::wow, 37.5f, 80.2f },          { ParamIDs::flutter, 12.3f, 64.0f },
-        { ParamIDs::flangeOn, 1.0f, 0.0f },       { ParamIDs::loFiOn, 1.0f, 0.0f },
-        { ParamIDs::loFiRange, -4.5f, 7.2f },     { ParamIDs::delayOn, 1.0f, 0.0f },
-        { ParamIDs::delayFeedback, 55.5f, 20.1f }, { ParamIDs::delayOffset, 3.25f, 8.5f },
-        { ParamIDs::delayBlend, 66.6f, 12.5f },   { ParamIDs::delaySpeed, 2.0f, 0.0f },
-        { ParamIDs::delayLowPass, 4000.0f, 12000.0f }, { ParamIDs::delayHighPass, 150.0f, 900.0f },
+        { ParamIDs::modulationOn, 1.0f, 0.0f },
+        { ParamIDs::modulationMode, 1.0f, 0.0f },
+        { ParamIDs::wow, 37.5f, 80.2f },
+        { ParamIDs::flutter, 12.3f, 64.0f },
+        { ParamIDs::flangeOn, 1.0f, 0.0f },
+        { ParamIDs::loFiOn, 1.0f, 0.0f },
+        { ParamIDs::loFiRange, -4.5f, 7.2f },
+        { ParamIDs::delayOn, 1.0f, 0.0f },
+        { ParamIDs::delayFeedback, 55.5f, 20.1f },
+        { ParamIDs::delayOffset, 3.25f, 8.5f },
+        { ParamIDs::delayBlend, 66.6f, 12.5f },
+        { ParamIDs::delaySpeed, 2.0f, 0.0f },
+        { ParamIDs::delayLowPass, 4000.0f, 12000.0f },
+        { ParamIDs::delayHighPass, 150.0f, 900.0f },
     };
 
     int found = 0;
@@ -349,7 +358,8 @@ TEST_F (BarGUITest, AValueTypedAsItIsShownGivesThatValue)
     };
     const Case cases[] = {
         { &bar->delayLowPassSlider, &bar->delayLowPassSliderLAF, ParamIDs::delayLowPass, "4.5 kHz", 4500.0f },
-        { &bar->delayHighPassSlider, &bar->delayHighPassSliderLAF, ParamIDs::delayHighPass, "250.0 Hz", 250.0f },
+        { &bar->delayHighPassSlider, &bar->delayHighPassSliderLAF, ParamIDs::delayHighPass, "250.0 Hz",
+          250.0f },
         { &bar->modModeSlider, &bar->modModeSliderLAF, ParamIDs::modulationMode, "slow", 1.0f },
         { &bar->wowSlider, &bar->wowSliderLAF, ParamIDs::wow, "42.5", 42.5f },
     };

@@ -122,8 +122,9 @@ TEST (SliderLAFMouse, TheStepIconStepsForwardWithTheLeftButtonAndBackWithTheRigh
     SliderInPanel icon (28, 2, 784, { 10, 10, 29, 19 }, 2.0, 1.0);
     const auto centre = icon.slider.getLocalBounds().getCentre();
 
-    for (const auto& [button, expected] : { std::pair { (int) Mods::leftButtonModifier, std::vector { 1, 2, 0 } },
-                                            std::pair { (int) Mods::rightButtonModifier, std::vector { 2, 1, 0 } } })
+    for (const auto& [button, expected] :
+         { std::pair { (int) Mods::leftButtonModifier, std::vector { 1, 2, 0 } },
+           std::pair { (int) Mods::rightButtonModifier, std::vector { 2, 1, 0 } } })
     {
         icon.slider.setValue (0.0, juce::dontSendNotification);
 
@@ -165,7 +166,8 @@ TEST (SliderLAFMouse, TheTapeSelectorPicksByHalfTogglesOnTheRightAndIgnoresKeys)
     {
         selector.mouse.click (s, step.where, step.button, step.keys);
         pump();
-        EXPECT_EQ (s.getValue(), step.expected) << step.where.toString() << " " << step.button << " " << step.keys;
+        EXPECT_EQ (s.getValue(), step.expected)
+            << step.where.toString() << " " << step.button << " " << step.keys;
     }
 }
 

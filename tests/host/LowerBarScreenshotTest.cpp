@@ -127,10 +127,11 @@ TEST_F (LowerBarScreenshotTest, TheStoredExpandKeyShowsTheBarAndThruVeilsIt)
         return shot;
     };
 
-    const auto engaged = shoot ("lower-bar.png", [&] (const juce::Image& shot)
-                                { return distinctColours (shot, bar) > 100; });
+    const auto engaged =
+        shoot ("lower-bar.png", [&] (const juce::Image& shot) { return distinctColours (shot, bar) > 100; });
     ASSERT_TRUE (engaged.isValid());
-    EXPECT_GT (distinctColours (engaged, bar), 100) << "see " << screenshotFile ("lower-bar.png").getFullPathName();
+    EXPECT_GT (distinctColours (engaged, bar), 100)
+        << "see " << screenshotFile ("lower-bar.png").getFullPathName();
 
     set (*instance, "cv_k530_tapemode_sldr", "THRU");
     const auto normal = meanBrightness (engaged, veiled);
