@@ -92,6 +92,10 @@ SliderLAF::~SliderLAF()
         s->removeListener (this);
         s->removeMouseListener (this);
         s->removeKeyListener (this);
+        s->onDragStart = nullptr;
+
+        if (auto* label = valueLabel.getComponent())
+            label->removeListener (this);
 
         if (&s->getLookAndFeel() == this)
             s->setLookAndFeel (nullptr);
@@ -202,6 +206,7 @@ void SliderLAF::setInactive (bool shouldBeInactive)
 
 void SliderLAF::attachTo (juce::Slider& s)
 {
+    getSliderLayout (s);
     slider = &s;
     s.removeListener (this);
     s.addListener (this);
@@ -209,10 +214,237 @@ void SliderLAF::attachTo (juce::Slider& s)
     s.removeKeyListener (this);
     s.addKeyListener (this);
 
-    // The value label and the click handling of selectors and stepped icons are added here
-    // later; until then a slider shows no text box.
-    if (s.getTextBoxPosition() != juce::Slider::NoTextBox)
-        s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    if (mode == 1 || mode == 2)
+    {
+        // The framework starts a drag before it calls onDragStart, so a selector disabled only
+        // there would still move with its first gesture: it is disabled here at once.
+        s.onDragStart = [this]
+        {
+            if (isAttached())
+                slider->setEnabled (false);
+        };
+        s.setEnabled (false);
+
+        if (auto* label = valueLabel.getComponent())
+            label->setVisible (false);
+    }
+    else
+    {
+        s.setTextBoxStyle (juce::Slider::TextBoxBelow, false, (int) imageWidth, (int) (imageHeight * 0.01f));
+        // A text box made anew has no bounds until the slider lays out again.
+        s.resized();
+    }
+
+    if (auto* label = valueLabel.getComponent())
+    {
+        if (mode == 3)
+        {
+            label->setVisible (false);
+            label->addListener (this);
+            s.setDoubleClickReturnValue (false, 0.0);
+        }
+        else
+        {
+            label->setAlpha (0.0f);
+        }
+    }
+}
+
+juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
+{
+    auto* label = juce::LookAndFeel_V4::createSliderTextBox (s);
+    valueLabel = label;
+    label->setJustificationType (juce::Justification::centred);
+    label->setFont (valueFont);
+
+    const auto background = style == 4 ? juce::Colour (0x00000000) : juce::Colour (0x99000000);
+    label->setColour (juce::Label::textColourId, juce::Colour (0xFFFFFFFF));
+    label->setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xFFFFFFFF));
+    label->setColour (juce::Label::backgroundColourId, background);
+    label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xFF000000));
+    label->setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
+    return label;
+}
+
+juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider& s)
+{
+    const auto parentWidth = (float) s.getParentWidth();
+    const auto boxHeight = (int) (parentWidth * 0.835f * 0.027f);
+    const auto boxWidth = (int) (parentWidth * 0.16f);
+
+    juce::Slider::SliderLayout layout;
+    layout.sliderBounds = { 0, 0, (int) imageWidth, (int) imageHeight };
+    layout.textBoxBounds = { (int) (imageWidth * 0.5f) - boxWidth / 2,
+                             (int) (imageHeight - parentWidth * 0.835f * 0.0135f) - boxHeight / 2, boxWidth,
+                             boxHeight };
+    valueFont.setHeight ((float) boxHeight * 0.8f);
+    return layout;
+}
+
+void SliderLAF::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor& e)
+{
+    e.setJustification (juce::Justification::centred);
+
+    const auto font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::plain)
+                          .withHeight (juce::jlimit (0.1f, 10000.0f, valueFont.getHeight()))
+                          .withHorizontalScale (valueFont.getHorizontalScale());
+
+    // Applying a font repaints the editor; applied at every paint it would never rest.
+    if (e.getFont() != font)
+        e.applyFontToAllText (font);
+}
+
+//==================================================================================================
+void SliderLAF::mouseDown (const juce::MouseEvent& e)
+{
+    if (! isAttached())
+        return;
+
+    auto& s = *slider;
+    const auto left = e.mods.isLeftButtonDown(), right = e.mods.isRightButtonDown();
+
+    if (left || right)
+        s.setVelocityModeParameters (0.01, 0, 0.1, true,
+                                     left ? juce::ModifierKeys::ctrlModifier
+                                          : juce::ModifierKeys::rightButtonModifier);
+
+    if (mode == 2)
+        stepIcon (s, e);
+    else if (mode == 1)
+        clickSelector (s, e);
+}
+
+void SliderLAF::stepIcon (juce::Slider& s, const juce::MouseEvent& e)
+{
+    const auto v = (int) s.getValue();
+    // A step past the end of the slider's range wraps to 0 at once: the slider would hold the
+    // clamped value, and the icon would stick at its last position.
+    const auto canStepUp = v < 3 && v + 1 <= (int) s.getMaximum();
+
+    if (e.mods.isLeftButtonDown())
+        s.setValue (canStepUp ? v + 1 : 0, juce::sendNotification);
+    else if (e.mods.isRightButtonDown())
+        s.setValue (v > 3 ? 0 : (v - 1 < 0 ? 2 : v - 1), juce::sendNotification);
+}
+
+void SliderLAF::clickSelector (juce::Slider& s, const juce::MouseEvent& e)
+{
+    if (! isSelectorStyle (style))
+        return;
+
+    // Exactly one mouse button and no key, as the mouse source sees it.
+    const auto mods = e.source.getCurrentModifiers();
+    const auto leftOnly = mods == juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto rightOnly = mods == juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+    if (! (leftOnly || rightOnly))
+        return;
+
+    updatePositionZones();
+    const auto p = s.getLocalPoint (e.eventComponent, e.mouseDownPosition).roundToInt().toFloat();
+    const auto in = [this, p] (int slot) { return positionZones[(size_t) slot].contains (p); };
+    const auto value = s.getValue();
+
+    if (style == 14)
+    {
+        if (leftOnly)
+        {
+            if (in (0))
+                s.setValue (0.0, juce::sendNotificationAsync);
+            else if (in (2))
+                s.setValue (1.0, juce::sendNotificationAsync);
+            else if (in (4))
+                s.setValue (2.0, juce::sendNotificationAsync);
+        }
+        else
+        {
+            s.setValue (value + 1.0 > 2.0 ? 0.0 : value + 1.0, juce::sendNotificationAsync);
+        }
+        return;
+    }
+
+    if (leftOnly)
+        s.setValue (in (0) ? 0.0 : 1.0, juce::sendNotificationAsync);
+    else
+        s.setValue (value == 0.0 ? 1.0 : 0.0, juce::sendNotificationAsync);
+}
+
+void SliderLAF::mouseEnter (const juce::MouseEvent&)
+{
+    if (mode == 3)
+        return;
+
+    stopTimer (fadeOutTimer);
+    startTimer (fadeInTimer, fadeInIntervalMs);
+}
+
+void SliderLAF::mouseMove (const juce::MouseEvent& e)
+{
+    if (mode != 3 && ! isTimerRunning (fadeInTimer))
+        mouseEnter (e);
+}
+
+void SliderLAF::mouseExit (const juce::MouseEvent&)
+{
+    if (mode != 3)
+        startTimer (fadeWaitTimer, fadeWaitMs);
+}
+
+void SliderLAF::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (mode != 3)
+        return;
+
+    if (auto* label = valueLabel.getComponent())
+    {
+        label->setVisible (true);
+        label->showEditor();
+    }
+}
+
+void SliderLAF::editorHidden (juce::Label*, juce::TextEditor&)
+{
+    if (mode == 3)
+        if (auto* label = valueLabel.getComponent())
+            label->setVisible (false);
+}
+
+void SliderLAF::timerCallback (int timerID)
+{
+    auto* label = valueLabel.getComponent();
+
+    if (! isAttached() || label == nullptr)
+        return;
+
+    // A faded label must not catch the click meant for the knob under it.
+    label->setEditable (label->getAlpha() >= 0.01f, false, false);
+
+    if (timerID == fadeInTimer)
+    {
+        label->setAlpha (label->getAlpha() + 0.2f);
+
+        if (label->getAlpha() >= 1.0f)
+            stopTimer (fadeInTimer);
+    }
+    else if (timerID == fadeOutTimer)
+    {
+        label->setAlpha (label->getAlpha() - 0.1f);
+
+        if (label->getAlpha() <= 0.0f)
+        {
+            stopTimer (fadeOutTimer);
+            label->hideEditor (true);
+        }
+    }
+    else if (timerID == fadeWaitTimer)
+    {
+        // A knob still held or a value being typed keeps its label; the check repeats.
+        if (slider->isMouseButtonDown() || label->isMouseButtonDown() || label->isBeingEdited())
+            return;
+
+        stopTimer (fadeWaitTimer);
+        startTimer (fadeOutTimer, fadeOutIntervalMs);
+    }
 }
 
 void SliderLAF::placePicture()

@@ -13,7 +13,9 @@ namespace LAFs
     3, a value strip (like 0, once the slider has its value-entry label).
 
     Every slider has its own look; the owner places the picture with setImageBounds() whenever
-    it lays the slider out. The first draw after that attaches the look to the slider.
+    it lays the slider out. The first draw after that attaches the look to the slider: from then
+    on it hears the slider's mouse, and knobs show their value in a label that fades in on hover.
+    Selectors and stepped icons change their value only by the look's clicks.
 
     The look is never shown: the Component base only lets it receive mouse-listener calls.
 */
@@ -42,10 +44,32 @@ public:
     //==============================================================================================
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                            float startAngle, float endAngle, juce::Slider& s) override;
-    void timerCallback (int) override {}
+    juce::Label* createSliderTextBox (juce::Slider& s) override;
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider& s) override;
+    void fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& e) override;
+    void drawTextEditorOutline (juce::Graphics&, int, int, juce::TextEditor&) override {}
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+
+    void timerCallback (int timerID) override;
     void labelTextChanged (juce::Label*) override {}
+    void editorShown (juce::Label*, juce::TextEditor&) override {}
+    void editorHidden (juce::Label*, juce::TextEditor&) override;
     bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
     void sliderValueChanged (juce::Slider*) override {}
+
+    /** The value label fades in while the pointer is over the slider, waits a second after it
+        leaves and then fades out. */
+    static constexpr int fadeInTimer = 0;
+    static constexpr int fadeOutTimer = 1;
+    static constexpr int fadeWaitTimer = 2;
+    static constexpr int fadeInIntervalMs = 25;
+    static constexpr int fadeOutIntervalMs = 50;
+    static constexpr int fadeWaitMs = 1000;
 
     static constexpr int numPositionSlots = 6;
 
@@ -64,6 +88,10 @@ public:
         return positionImages[(size_t) slot];
     }
     bool isAttached() const noexcept { return slider != nullptr && style != 0; }
+    bool getInactive() const noexcept { return inactive != 0; }
+    /** The slider's own text box, while it has one. */
+    juce::Label* getValueLabel() const noexcept { return valueLabel.getComponent(); }
+    const juce::Font& getValueFont() const noexcept { return valueFont; }
 
 private:
     void attachTo (juce::Slider& s);
@@ -73,6 +101,8 @@ private:
     void updatePositionZones();
     juce::Array<int> positionSlots() const;
     void repaintSlider();
+    void stepIcon (juce::Slider& s, const juce::MouseEvent& e);
+    void clickSelector (juce::Slider& s, const juce::MouseEvent& e);
 
     const int mode;
     const int style;
@@ -84,7 +114,8 @@ private:
     float drawWidth = 0.0f, drawHeight = 0.0f;
     float centreX = 0.0f, centreY = 0.0f;
     bool needsAttach = true;
-    juce::Label* valueLabel = nullptr;
+    // The slider owns and replaces its text box: a safe pointer never outlives it.
+    juce::Component::SafePointer<juce::Label> valueLabel;
     juce::Component::SafePointer<juce::Slider> slider;
     juce::Font valueFont { 17.0f };
     std::array<juce::Rectangle<float>, numPositionSlots> positionZones;
