@@ -64,6 +64,7 @@ public:
         return positionImages[(size_t) slot];
     }
     bool isAttached() const noexcept { return slider != nullptr && style != 0; }
+    bool isInactive() const noexcept { return inactive != 0; }
 
 private:
     void attachTo (juce::Slider& s);
