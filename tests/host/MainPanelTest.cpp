@@ -110,6 +110,22 @@ protected:
 const juce::Rectangle<int> needleSweeps[] = { { 196 + 34, 356 + 25 + 30, 141, 40 },
                                               { 398 + 34, 356 + 25 + 30, 141, 40 } };
 
+// A parameter's value as the plug-in itself holds it, read from its saved state: the host's own
+// copy of a value may miss a change the plug-in makes while the host is setting another one.
+double savedValue (juce::AudioPluginInstance& instance, const char* identifier)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    const auto state = hosting::pluginStateFromHostState (hostState);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    if (xml != nullptr)
+        for (auto* element : xml->getChildIterator())
+            if (element->getStringAttribute ("id") == identifier)
+                return element->getDoubleAttribute ("value");
+    ADD_FAILURE() << identifier << " is not in the saved state";
+    return 0.0;
+}
+
 // Pixels that differ clearly between two screenshots inside an area.
 int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
@@ -168,6 +184,8 @@ TEST_F (MainPanelHostTest, HostAutomationOfTheInputGainLeavesTheLinkedOutputGain
     pump (300);
     EXPECT_EQ (input->getCurrentValueAsText(), "6.00");
     EXPECT_EQ (output->getCurrentValueAsText(), outputBefore);
+    EXPECT_NEAR (savedValue (*instance, "cv_k530_input_sldr"), 6.0, 1e-4);
+    EXPECT_NEAR (savedValue (*instance, "cv_k530_output_sldr"), 0.0, 1e-4);
 
     // The other thread may wait for the message thread, so keep the loop running meanwhile.
     std::atomic<bool> sent { false };
@@ -183,4 +201,6 @@ TEST_F (MainPanelHostTest, HostAutomationOfTheInputGainLeavesTheLinkedOutputGain
     pump (300);
     EXPECT_EQ (input->getCurrentValueAsText(), "-4.00");
     EXPECT_EQ (output->getCurrentValueAsText(), outputBefore);
+    EXPECT_NEAR (savedValue (*instance, "cv_k530_input_sldr"), -4.0, 1e-4);
+    EXPECT_NEAR (savedValue (*instance, "cv_k530_output_sldr"), 0.0, 1e-4);
 }
