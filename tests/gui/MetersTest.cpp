@@ -331,3 +331,20 @@ TEST (GainReductionReadoutSource, AnEmptySourceReadsNoReductionAndAnUnplacedRead
     readout.paint (g);
     EXPECT_EQ (canvas.getPixelAt (5, 5).getAlpha(), 0);
 }
+
+TEST_F (IOMeterTest, AStripTooShortForItsFramesGivesNoNeedleAndNoFault)
+{
+    // Fewer rows than frames: every frame would be zero rows high.
+    ScopedTestPicture black ("K530_VU_needle_BLK_png", solidPicture (4, 100, juce::Colours::white));
+    ScopedTestPicture red ("K530_VU_needle_RED_png", solidPicture (4, 100, juce::Colours::white));
+    juce::Array<juce::Image> frames;
+    IOMeter::splitFilmstrip (solidPicture (4, 100, juce::Colours::white), frames, 140);
+    EXPECT_TRUE (frames.isEmpty());
+
+    auto meter = makeMeter();
+    input = output = 0.0f;
+    poll (*meter);
+    const auto shot = snapshotOf (*meter);
+    const auto centre = meter->getNeedleArea().getCentre().toInt();
+    EXPECT_EQ (shot.getPixelAt (centre.x, centre.y).getAlpha(), 0);
+}
