@@ -164,12 +164,12 @@ TEST_F (BarGUITest, SwitchesLookInactiveUnderThruOrBypassAndDependentsFollowThei
                     const auto modulationDependents = modulation != 0 ? switches : thru == 0;
                     const auto delayDependents = delay != 0 ? switches : thru == 0;
 
-                    EXPECT_EQ (bar->loFiButtonLAF.getInactive() != 0, switches);
-                    EXPECT_EQ (bar->modulationButtonLAF.getInactive() != 0, switches);
-                    EXPECT_EQ (bar->delayButtonLAF.getInactive() != 0, switches);
-                    EXPECT_EQ (bar->modModeSliderLAF.getInactive(), modulationDependents);
-                    EXPECT_EQ (bar->flangeButtonLAF.getInactive() != 0, modulationDependents);
-                    EXPECT_EQ (bar->delaySpeedSliderLAF.getInactive(), delayDependents);
+                    EXPECT_EQ (bar->loFiButtonLAF.isInactive() != 0, switches);
+                    EXPECT_EQ (bar->modulationButtonLAF.isInactive() != 0, switches);
+                    EXPECT_EQ (bar->delayButtonLAF.isInactive() != 0, switches);
+                    EXPECT_EQ (bar->modModeSliderLAF.isInactive(), modulationDependents);
+                    EXPECT_EQ (bar->flangeButtonLAF.isInactive() != 0, modulationDependents);
+                    EXPECT_EQ (bar->delaySpeedSliderLAF.isInactive(), delayDependents);
                 }
 }
 
@@ -183,34 +183,34 @@ TEST_F (BarGUITest, ASectionSwitchedOffKeepsItsDependentsInactiveWhateverTheTape
     auto bar = openBar();
     ScopedWindow window (*bar, 784, 177);
     stopTimers (*bar);
-    ASSERT_EQ (bar->modModeSliderLAF.getInactive(), false);
+    ASSERT_EQ (bar->modModeSliderLAF.isInactive(), false);
 
     clickThroughPeer (bar->modulationButton, { 5, 5 });
     clickThroughPeer (bar->delayButton, { 5, 5 });
     EXPECT_EQ (valueOf (ParamIDs::modulationOn), 0.0f);
-    EXPECT_TRUE (bar->modModeSliderLAF.getInactive());
-    EXPECT_NE (bar->flangeButtonLAF.getInactive(), 0);
-    EXPECT_TRUE (bar->delaySpeedSliderLAF.getInactive());
+    EXPECT_TRUE (bar->modModeSliderLAF.isInactive());
+    EXPECT_NE (bar->flangeButtonLAF.isInactive(), 0);
+    EXPECT_TRUE (bar->delaySpeedSliderLAF.isInactive());
 
     // THRU and back: the switches follow, the switched-off sections' dependents stay.
     for (auto thru : { 1.0f, 0.0f })
     {
         set (ParamIDs::tapeMode, thru);
         bar->timerCallback (BarGUI::inactiveLookTimer);
-        EXPECT_EQ (bar->loFiButtonLAF.getInactive() != 0, thru == 1.0f);
-        EXPECT_TRUE (bar->modModeSliderLAF.getInactive());
-        EXPECT_NE (bar->flangeButtonLAF.getInactive(), 0);
-        EXPECT_TRUE (bar->delaySpeedSliderLAF.getInactive());
+        EXPECT_EQ (bar->loFiButtonLAF.isInactive() != 0, thru == 1.0f);
+        EXPECT_TRUE (bar->modModeSliderLAF.isInactive());
+        EXPECT_NE (bar->flangeButtonLAF.isInactive(), 0);
+        EXPECT_TRUE (bar->delaySpeedSliderLAF.isInactive());
     }
 
     // Switched on again, they follow THRU.
     clickThroughPeer (bar->modulationButton, { 5, 5 });
     set (ParamIDs::tapeMode, 1.0f);
     bar->timerCallback (BarGUI::inactiveLookTimer);
-    EXPECT_TRUE (bar->modModeSliderLAF.getInactive());
+    EXPECT_TRUE (bar->modModeSliderLAF.isInactive());
     set (ParamIDs::tapeMode, 0.0f);
     bar->timerCallback (BarGUI::inactiveLookTimer);
-    EXPECT_FALSE (bar->modModeSliderLAF.getInactive());
+    EXPECT_FALSE (bar->modModeSliderLAF.isInactive());
 
     // Switched off while at THRU: the delay speed keeps its active look.
     clickThroughPeer (bar->delayButton, { 5, 5 });
@@ -219,7 +219,7 @@ TEST_F (BarGUITest, ASectionSwitchedOffKeepsItsDependentsInactiveWhateverTheTape
     set (ParamIDs::tapeMode, 1.0f);
     clickThroughPeer (bar->delayButton, { 5, 5 });
     EXPECT_EQ (valueOf (ParamIDs::delayOn), 0.0f);
-    EXPECT_FALSE (bar->delaySpeedSliderLAF.getInactive());
+    EXPECT_FALSE (bar->delaySpeedSliderLAF.isInactive());
 }
 
 TEST_F (BarGUITest, ClicksCountOnlyWhereTheControlsAreDrawnAndTheModeAreasSetTheMode)

@@ -273,7 +273,7 @@ TEST (ButtonLAF, AColourBlindReloadSwapsTheLedsAndKeepsTheInactiveState)
 
     look.colourBlindVariant = 1;
     look.loadImages (3);
-    EXPECT_EQ (look.getInactive(), 1);
+    EXPECT_EQ (look.isInactive(), 1);
     EXPECT_EQ (drawn.centre(), dark);
 
     look.setInactive (0);

@@ -63,7 +63,7 @@ public:
     const juce::Image& getOnLook() const noexcept { return onLook; }
     const juce::Image& getOffLook() const noexcept { return offLook; }
     juce::Rectangle<float> getDrawArea() const noexcept { return drawArea; }
-    int getInactive() const noexcept { return inactive; }
+    int isInactive() const noexcept { return inactive; }
     float getLinkedValue() const noexcept { return linkedValue; }
     bool isAttached() const noexcept { return button != nullptr && style != 0; }
 

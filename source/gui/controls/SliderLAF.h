@@ -88,7 +88,7 @@ public:
         return positionImages[(size_t) slot];
     }
     bool isAttached() const noexcept { return slider != nullptr && style != 0; }
-    bool getInactive() const noexcept { return inactive != 0; }
+    bool isInactive() const noexcept { return inactive != 0; }
     /** The slider's own text box, while it has one. */
     juce::Label* getValueLabel() const noexcept { return valueLabel.getComponent(); }
     const juce::Font& getValueFont() const noexcept { return valueFont; }

@@ -1,0 +1,7 @@
+#include "StaticRCComponent.h"
+
+StaticRCComponent::StaticRCComponent (PluginProcessor& p)
+    : processor (p)
+{
+    juce::ignoreUnused (processor);
+}

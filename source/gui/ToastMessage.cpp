@@ -1,0 +1,7 @@
+#include "ToastMessage.h"
+
+ToastMessage::ToastMessage()
+{
+    setOpaque (false);
+    setInterceptsMouseClicks (false, false);
+}
