@@ -802,7 +802,10 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
             if (driven)
             {
                 const auto gain = compressor->getLastGain();
-                const auto r = gain > 0.0f ? juce::jmin (-20.0f * std::log10 (gain), 100.0f) : 100.0f;
+                // Without reduction the logarithm is 0; mostly there is none.
+                const auto r = gain == 1.0f  ? 0.0f
+                               : gain > 0.0f ? juce::jmin (-20.0f * std::log10 (gain), 100.0f)
+                                             : 100.0f;
                 const auto a = juce::jmin (0.75f * r, 30.0f), b = juce::jmin (1.25f * r, 50.0f);
                 const auto u = juce::jmin (compressorRandom.nextFloat(), 0.9999999f);
                 const auto jitter = 1.0f + (2.0f * u - 1.0f) * 0.01f;
