@@ -3,6 +3,7 @@
 #include "dsp/FastMath.h"
 
 #include <cmath>
+#include <limits>
 
 double randomPercent (double maxPercent, juce::Random& random)
 {
@@ -152,9 +153,24 @@ double MCompressor::processSample (int channel, double detector, double sample, 
         return sample;
 
     const auto level = envelopeStep (channel, detector);
-    const auto levelDb = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
+    // 20 log10 x as a multiple of log2 x, which runs without a library call.
+    constexpr double dbPerOctave = 6.020599913279624;
+    const auto levelDb = ! (level > 0.0) ? -100.0
+                         : level == std::numeric_limits<double>::infinity()
+                             ? level
+                             : std::max (dbPerOctave * fastmath::log2 (level), -100.0);
 
     auto gain = computeGain (level, levelDb);
+
+    // Mostly the level is below the threshold: a gain of exactly 1 is 0 dB, and 0 dB is a gain of
+    // exactly 1 again, without the logarithm and the power.
+    if (gain == 1.0 && ! (0.0f < -maxReductionDb))
+    {
+        retime (levelDb, 0.0f);
+        lastGain = 1.0f;
+        return sample;
+    }
+
     const auto gainDb = gainToDb (gain);
 
     retime (levelDb, gainDb);

@@ -2,6 +2,7 @@
 
 #include "dsp/BandEqFilter.h"
 #include "dsp/DriveStagePair.h"
+#include "dsp/EngineBlock.h"
 #include "dsp/IirSection.h"
 #include "dsp/K_726.h"
 #include "dsp/MCompressor.h"
@@ -133,6 +134,10 @@ juce::AudioBuffer<double> renderProcessor (const ProcessorCase& c)
     processor.setNonRealtime (true);
     processor.setRateAndBufferSizeDetails (c.sampleRate, largest (c.blocks));
     processor.prepareToPlay (c.sampleRate, largest (c.blocks));
+    // The engine's random numbers and drift clock follow the render, not the machine.
+    juce::uint32 renderMs = 100000;
+    processor.engineBlock.setRandomSeed (530);
+    processor.engineBlock.setClock ([&renderMs] { return renderMs; });
 
     for (const auto& setting : c.settings)
         set (processor, setting);
@@ -145,6 +150,7 @@ juce::AudioBuffer<double> renderProcessor (const ProcessorCase& c)
         signal, c.blocks,
         [&] (int, int start)
         {
+            renderMs = 100000 + (juce::uint32) (1000.0 * start / c.sampleRate);
             while (nextChange < c.changes.size() && c.changes[nextChange].atSeconds * c.sampleRate <= start)
                 set (processor, c.changes[nextChange++].setting);
         },
@@ -544,6 +550,34 @@ juce::AudioBuffer<double> renderDrive (const Run& run)
     return signal;
 }
 
+// The engine with its defaults, or with every stage the defaults leave out, keyed, driven and
+// drifting along the render's own clock.
+juce::AudioBuffer<double> renderEngine (const Run& run, bool everything, int channels)
+{
+    auto signal = testSignal (run.sampleRate, channels, classSeconds);
+    EngineBlock engine;
+    engine.setRandomSeed (17);
+    juce::uint32 renderMs = 50000;
+    engine.setClock ([&renderMs] { return renderMs; });
+    engine.reset();
+    engine.prepare ({ run.sampleRate, (juce::uint32) largest (run.blocks), (juce::uint32) channels });
+
+    if (everything)
+        for (const auto& [index, value] : std::vector<std::pair<int, float>> {
+                 { 1, 9.0f },   { 2, 9.0f },   { 22, 1.0f }, { 23, 2.0f }, { 24, 1.0f },
+                 { 45, 1.0f },  { 25, 0.5f },  { 30, 2.0f }, { 33, 1.0f }, { 47, 1.0f },
+                 { 48, 1.0f },  { 49, -3.0f }, { 20, 1.0f }, { 14, 0.0f }, { 7, -20.0f },
+                 { 34, -3.0f }, { 35, 0.3f },  { 39, 1.0f }, { 40, 0.0f }, { 3, 0.2f } })
+            engine.setParameter (index, value);
+
+    renderInBlocks (
+        signal, run.blocks,
+        [&] (int, int start) { renderMs = 50000 + (juce::uint32) (1000.0 * start / run.sampleRate); },
+        [&] (juce::AudioBuffer<double>& block) { engine.process (block); });
+
+    return signal;
+}
+
 std::vector<Case> classCases()
 {
     std::vector<Case> all;
@@ -568,6 +602,10 @@ std::vector<Case> classCases()
         all.push_back ({ "MCompressor_Peak_" + runName (run),
                          [run] { return renderCompressor (run, 2, MBallisticsFilter::peakLevel); } });
         all.push_back ({ "DriveStages_" + runName (run), [run] { return renderDrive (run); } });
+        all.push_back (
+            { "EngineBlock_Defaults_" + runName (run), [run] { return renderEngine (run, false, 2); } });
+        all.push_back (
+            { "EngineBlock_Everything_" + runName (run), [run] { return renderEngine (run, true, 2); } });
     }
 
     const auto& some = classRuns()[2];
@@ -586,6 +624,7 @@ std::vector<Case> classCases()
         { "ToneSection_ThreeChannels", [some] { return renderToneSection (some, 1.0f, 0.0f, 3); } });
     all.push_back ({ "StereoFilter_Series_Mono", [some] { return renderFilterSeries (some, 1); } });
     all.push_back ({ "StereoFilter_Series_ThreeChannels", [some] { return renderFilterSeries (some, 3); } });
+    all.push_back ({ "EngineBlock_Everything_Mono", [some] { return renderEngine (some, true, 1); } });
 
     return all;
 }

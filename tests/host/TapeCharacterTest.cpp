@@ -74,8 +74,36 @@ TEST_F (BundleTest, LoudTapeColoursTheToneDifferentlyFromQuietTape)
                       juce::String (quiet.harmonicsDb, 1) + " dB; loud gain " +
                       juce::String (loud.fundamentalGainDb, 2) + " dB, harmonics " +
                       juce::String (loud.harmonicsDb, 1) + " dB");
-        EXPECT_GT (loud.harmonicsDb, quiet.harmonicsDb + 6.0) << "a loud tone saturates more";
+        // The engine drives quiet 456 tape hardest (its quietest table), which narrows the gap.
+        EXPECT_GT (loud.harmonicsDb, quiet.harmonicsDb + 4.0) << "a loud tone saturates more";
         EXPECT_GT (std::abs (loud.fundamentalGainDb - quiet.fundamentalGainDb), 0.1)
             << "the level-dependent tables shape the tone";
+    }
+}
+
+TEST_F (BundleTest, TheEngineIsInTheTapePathAndAQuietToneStaysClean)
+{
+    struct Case
+    {
+        const char* formula;
+        double levelDb, lowestHarmonicsDb, highestHarmonicsDb;
+    };
+    // Loud 900 tape saturates well above the -80 dB of a clean chain; a quiet tone stays under it.
+    // Quiet 456 tape at 15 ips gives the engine its strongest drive: without the engine the chain
+    // leaves that tone's harmonics near -95.5 dB.
+    const Case cases[] = { { "900", -6.0, -70.0, -40.0 },
+                           { "900", -40.0, -200.0, -80.0 },
+                           { "456", -40.0, -94.0, -80.0 } };
+
+    for (const auto& c : cases)
+    {
+        auto instance = load (48000.0, 512);
+        ASSERT_TRUE (instance != nullptr);
+        set (*instance, "cv_k530_tapemodel_sldr", c.formula);
+        const auto result = throughTheTape (*instance, c.levelDb);
+        SCOPED_TRACE (juce::String (c.formula) + " at " + juce::String (c.levelDb) + " dBFS: harmonics " +
+                      juce::String (result.harmonicsDb, 1) + " dB");
+        EXPECT_GT (result.harmonicsDb, c.lowestHarmonicsDb);
+        EXPECT_LT (result.harmonicsDb, c.highestHarmonicsDb);
     }
 }

@@ -27,6 +27,15 @@ protected:
         ASSERT_TRUE (processor->setBusesLayout (layout));
         processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor->prepareToPlay (sampleRate, blockSize);
+        makeRepeatable (*processor);
+    }
+
+    // Two processors fed the same give the same: the engine's random numbers start from one
+    // seed, and its drift clock stands still after the first block.
+    static void makeRepeatable (PluginProcessor& p)
+    {
+        p.engineBlock.setRandomSeed (530);
+        p.engineBlock.setClock ([] { return (juce::uint32) 1000000; });
     }
 
     void setParameter (const char* identifier, float value)

@@ -3,6 +3,7 @@
 // side in one table. Run it from a Release build: ./build.sh --bench
 
 #include "BenchmarkLoop.h"
+#include "dsp/EngineBlock.h"
 #include "processor/PluginProcessor.h"
 
 #include <ctime>
@@ -77,6 +78,55 @@ void printStageTable()
 
     row ("the rest", speed.seconds - timed);
     row ("all", speed.seconds);
+}
+
+// The tape engine alone with its defaults, as the tape path runs it: stereo noise in 512-sample
+// blocks, double precision, best of three runs.
+void printEngineRows()
+{
+    std::cout << "\nEngineBlock::process alone, defaults, stereo, 512-sample blocks\n"
+              << "kHz     ns/sample        RTF\n"
+              << "----------------------------\n";
+
+    for (const auto rate : { 48000.0, 192000.0 })
+    {
+        constexpr int block = 512;
+        EngineBlock engine;
+        engine.setRandomSeed (1);
+        engine.reset();
+        engine.prepare ({ rate, (juce::uint32) block, 2 });
+
+        juce::Random random (1);
+        juce::AudioBuffer<double> noise (2, block * 64), work (2, block);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (ch, i, random.nextDouble() - 0.5);
+
+        auto offset = 0;
+        const auto runBlocks = [&] (int count)
+        {
+            for (int b = 0; b < count; ++b)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    work.copyFrom (ch, 0, noise, ch, offset, block);
+                offset = (offset + block) % noise.getNumSamples();
+                engine.process (work);
+            }
+        };
+
+        runBlocks ((int) (rate / block));
+        auto best = 1.0e30;
+        for (int run = 0; run < 3; ++run)
+        {
+            const auto count = (int) (rate * 0.3) / block;
+            const auto start = bench::Clock::now();
+            runBlocks (count);
+            best = std::min (best, bench::secondsSince (start) * 1.0e9 / ((double) count * block));
+        }
+
+        std::cout << format (rate / 1000.0, 1, 5) << format (best, 1, 14)
+                  << format (1.0e9 / (best * rate), 1, 11) << "\n";
+    }
 }
 
 // The editor's cost. The first open in a process decodes the pictures and loads the fonts; a
@@ -261,6 +311,7 @@ int main (int argc, char* argv[])
               << "\n";
 
     printStageTable();
+    printEngineRows();
     printEditorCost (measureEditor());
     printEditorLoad (measureEditorLoad());
 
