@@ -5,6 +5,10 @@
 #include <array>
 #include <atomic>
 
+// The engine's default settings by parameter index; an index past the end defaults to 0.
+// Placeholder: empty until the tape engine block brings its table.
+inline const juce::Array<float> engineDefaults;
+
 // Placeholder until the tape engine block is built: it keeps its parameters and passes audio
 // through.
 class EngineBlock

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Layout.h"
+#include "controls/ButtonLAF.h"
 #include "controls/MSlider.h"
 #include "controls/SliderLAF.h"
 
@@ -32,6 +33,11 @@ public:
     void timerCallback (int) override {}
 
     static constexpr float designHeight = 177.0f;
+
+    // The looks the editor reloads on a colour-blind change.
+    LAFs::ButtonLAF loFiButtonLAF { 3, false, false }, modulationButtonLAF { 3, false, false },
+        delayButtonLAF { 3, false, false };
+    LAFs::SliderLAF delaySpeedSliderLAF { 14, 1 };
 
     LAFs::SliderLAF loFiRangeSliderLAF { 23, 0 };
     MSlider loFiRangeSlider;

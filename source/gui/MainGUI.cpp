@@ -13,10 +13,16 @@ MainGUI::MainGUI (PluginProcessor& p)
     , highBiasSlider (ParamIDs::highBias)
     , tapeModeSlider (ParamIDs::tapeMode)
     , tapeSpeedSlider (ParamIDs::tapeSpeed)
+    , bandPanels { { p, "Band 1" }, { p, "Band 2" }, { p, "Band 3" }, { p, "Band 4" }, { p, "Band 5" } }
+    , bandSelector (ParamIDs::bandSelector)
+    , responseDisplay (p)
+    , sideChainRangeSlider (ParamIDs::sideChainGainRange)
+    , linkButton (StateKeys::link)
     , backgroundImage (EmbeddedResources::loadImage ("_K530_background_main_png"))
     , powerOffOverlay (EmbeddedResources::loadImage ("K530_X_overlay_VU_pwr_OFF_png"))
     , processor (p)
 {
+    responseDisplay.bandSelector = &bandSelector;
     setUpSlider (lowShelfGainSlider, lowShelfGainLAF);
     setUpSlider (highShelfGainSlider, highShelfGainLAF);
     setUpSlider (lowBiasSlider, lowBiasLAF);
@@ -73,4 +79,9 @@ void MainGUI::resized()
         slider->setBounds (grid::place (boxes[i], getWidth(), getHeight(), designHeight));
         look->setImageBounds ((float) slider->getWidth(), (float) slider->getHeight());
     }
+
+    bandSelector.setBounds (grid::place (box::bandSelector, getWidth(), getHeight(), designHeight));
+    responseDisplay.setBounds (grid::place (box::responseDisplay, getWidth(), getHeight(), designHeight));
+    sideChainRangeSlider.setBounds (
+        grid::place (box::sideChainRangeSlider, getWidth(), getHeight(), designHeight));
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "BandGUI.h"
+#include "StaticRCComponent.h"
+#include "ToastMessage.h"
+#include "controls/ButtonLAF.h"
 #include "controls/MSlider.h"
 #include "controls/SliderLAF.h"
 
@@ -44,6 +48,21 @@ public:
     MSlider tapeModeSlider;
     LAFs::SliderLAF tapeSpeedLAF { 19, 1 };
     MSlider tapeSpeedSlider;
+
+    // The band group: built and owned here, never shown.
+    BandGUI bandPanels[5];
+    LAFs::SliderLAF bandSelectorLAF { 1, 0 };
+    MSlider bandSelector;
+    StaticRCComponent responseDisplay;
+    LAFs::SliderLAF sideChainRangeLAF { 0, 0 };
+    MSlider sideChainRangeSlider;
+    ToastMessage toast;
+
+    // What the editor restores after a preset load and reloads on a colour-blind change.
+    LAFs::ButtonLAF linkButtonLAF { 33, false, false };
+    juce::ToggleButton linkButton;
+    LAFs::ButtonLAF lowShelfButtonLAF { 2, false, false }, highShelfButtonLAF { 2, false, false },
+        lowBiasButtonLAF { 2, false, false }, highBiasButtonLAF { 2, false, false };
 
 private:
     void setUpSlider (juce::Slider& slider, LAFs::SliderLAF& look);
