@@ -321,6 +321,20 @@ TEST_F (EditorMenuTest, AFadeOptionThatCannotBeWrittenStaysAsItWas)
     EXPECT_EQ (processor->dimmingEnabled.load(), 1.0f);
 }
 
+TEST_F (EditorMenuTest, AColourBlindModeThatCannotBeWrittenStaysAsItWas)
+{
+    auto& e = open();
+
+    {
+        ScopedFileSizeLimit full (0);
+        ASSERT_TRUE (full.isActive());
+        e.handleMainMenuResult (20);
+    }
+
+    EXPECT_EQ (colourBlindGlobal.load(), 0.0f);
+    EXPECT_NE (extraValueIn (defaultPreset(), StateKeys::colourBlind).getDoubleValue(), 2.0);
+}
+
 TEST_F (EditorMenuTest, HissDimFlipsTheHostParameter)
 {
     auto& e = open();
