@@ -3,8 +3,36 @@
 #include "DesignGrid.h"
 #include "EmbeddedFonts.h"
 #include "Layout.h"
+#include "platform/Platform.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessWideSettings.h"
+
+#include <iostream>
+
+namespace
+{
+// The guides' file-name suffixes by index, and the menu result that opens each.
+struct UserGuide
+{
+    const char* suffix;
+    int menuResult;
+};
+
+constexpr UserGuide userGuides[] = {
+    { "EN_D.pdf", 11 }, { "EN.pdf", 4 },    { "FR_D.pdf", 12 }, { "FR.pdf", 5 },    { "DE_D.pdf", 13 },
+    { "DE.pdf", 6 },    { "IT_D.pdf", 14 }, { "IT.pdf", 7 },    { "ES_D.pdf", 16 }, { "ES.pdf", 9 },
+    { "JA_D.pdf", 15 }, { "JA.pdf", 8 },    { "ZH_D.pdf", 10 }, { "ZH.pdf", 3 },
+};
+
+constexpr const char* userGuidePrefix = "Corvalis/K530 ZRV Tape/User Guides/K530 ZRV Tape User Guide-";
+
+namespace menuResult
+{
+constexpr int about = 1, firstGuide = 3, lastGuide = 16, defaultSize = 17, fade = 18, hissDim = 19,
+              colourBlind = 20;
+}
+} // namespace
 
 PluginEditor::PluginEditor (PluginProcessor& p)
     : juce::AudioProcessorEditor (p)
@@ -20,6 +48,8 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     , bypassAttachment (p.valueTreeState, ParamIDs::bypass, bypassButton)
     , hissDimAttachment (p.valueTreeState, ParamIDs::hissDim, hissDimButton)
 {
+    documentOpener = [] (const juce::File& file) { return openDocument (file); };
+
     if (p.valueTreeState.getParameter (ParamIDs::widener) != nullptr)
         widenerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
             p.valueTreeState, ParamIDs::widener, widenerSlider);
@@ -31,6 +61,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         getLookAndFeel().setDefaultSansSerifTypeface (face);
     }
 
+    buildUserGuidePaths();
     pluginGUI.fxExpandButton.addListener (this);
     pluginGUI.lowBarExpandButton.addListener (this);
 
@@ -214,6 +245,13 @@ void PluginEditor::resized()
 void PluginEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
+
+    if (versionWindow.aboutWindowShown != 0)
+    {
+        g.drawImage (aboutBackdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        g.setColour (backgroundColour.withAlpha (0.2f));
+        g.fillAll();
+    }
 }
 
 int PluginEditor::getControlParameterIndex (juce::Component& component)
@@ -227,7 +265,38 @@ int PluginEditor::getControlParameterIndex (juce::Component& component)
 //==================================================================================================
 void PluginEditor::buttonClicked (juce::Button* button)
 {
-    if (button == &pluginGUI.fxExpandButton || button == &pluginGUI.lowBarExpandButton)
+    if (button == &menuButton)
+    {
+        // Every opening of the menu puts the engine back to its default settings.
+        for (int i = 0; i < EngineBlock::numParameters; ++i)
+            processor.engineBlock.setParameter (i, i < engineDefaults.size() ? engineDefaults[i] : 0.0f);
+
+        buildMainMenu();
+        mainMenu.showMenuAsync (juce::PopupMenu::Options(),
+                                [safeThis = juce::Component::SafePointer<PluginEditor> (this)] (int result)
+                                {
+                                    if (safeThis != nullptr)
+                                        safeThis->handleMainMenuResult (result);
+                                });
+    }
+    else if (button == &abSwitchButton)
+    {
+        const auto toB = abSwitchButton.getToggleState();
+        abCopyButtonLAF.setFrameSet (toB ? 1 : 0, toB);
+        processor.abActiveSlot = toB ? 1 : 0;
+        auto& leaving = toB ? processor.abSnapshotA : processor.abSnapshotB;
+        const auto& entering = toB ? processor.abSnapshotB : processor.abSnapshotA;
+        processor.getStateInformation (leaving);
+        processor.setStateInformation (entering.getData(), (int) entering.getSize());
+        repaint (abCopyButton.getBounds());
+        abCopyButtonLAF.repaint();
+    }
+    else if (button == &abCopyButton)
+    {
+        processor.getStateInformation (processor.abActiveSlot != 0 ? processor.abSnapshotA
+                                                                   : processor.abSnapshotB);
+    }
+    else if (button == &pluginGUI.fxExpandButton || button == &pluginGUI.lowBarExpandButton)
     {
         pluginGUI.transition.onFullyDark = [this] { applyLayoutChange(); };
         pluginGUI.transition.start (*this);
@@ -270,6 +339,203 @@ void PluginEditor::applyLayoutChange()
     startTimer (repaintBurstTimer, 100);
 }
 
+//==================================================================================================
+int PluginEditor::currentFadeSetting()
+{
+    const auto stored =
+        (int) processor.getDefaultPresetProperty (StateKeys::fadeOption, StateKeys::extraType);
+    const auto d = (int) (stored - 1.0);
+    return d == -1 ? processor.dimmingDefault : d;
+}
+
+void PluginEditor::buildMainMenu()
+{
+    mainMenu.clear();
+    mainMenu.addItem (menuResult::about, "About");
+
+    juce::PopupMenu printMode, darkMode, guides;
+    printMode.addItem (4, "English");
+    printMode.addItem (6, "German");
+    printMode.addItem (8, "Japanese");
+    darkMode.addItem (11, "English");
+    darkMode.addItem (13, "German");
+    darkMode.addItem (15, "Japanese");
+    guides.addSubMenu ("Print Mode", printMode);
+    guides.addSubMenu ("Dark Mode", darkMode);
+    mainMenu.addSubMenu ("User Guide", guides);
+
+    mainMenu.addItem (menuResult::defaultSize, "Set Default Size");
+    mainMenu.addItem (menuResult::fade, "Audio Dimming Transition", true, currentFadeSetting() != 0);
+    mainMenu.addItem (menuResult::hissDim, "Hiss Dim", true, (int) hissDimGlobal.load() != 0);
+    mainMenu.addItem (menuResult::colourBlind, "Colour Blind", true, (int) colourBlindGlobal.load() != 0);
+}
+
+void PluginEditor::handleMainMenuResult (int result)
+{
+    if (result == menuResult::about)
+    {
+        processor.updateHostInfo();
+        showAboutWindow();
+    }
+    else if (result >= menuResult::firstGuide && result <= menuResult::lastGuide)
+    {
+        openUserGuide (userGuideForResult (result));
+    }
+    else if (result == menuResult::defaultSize)
+    {
+        const auto written =
+            processor.setDefaultPresetProperty (getWidth(), StateKeys::windowWidth, StateKeys::extraType) &&
+            processor.setDefaultPresetProperty (getHeight(), StateKeys::windowHeight, StateKeys::extraType);
+        if (! written)
+            std::cerr << "K530 ZRV Tape: the default size could not be written to the Default preset\n";
+
+        storeWindowSize();
+        processor.noticeRequested = true;
+    }
+    else if (result == menuResult::fade)
+    {
+        const auto d = currentFadeSetting();
+
+        if (processor.setAllPresetsProperty (d == 0 ? 2 : 1, StateKeys::fadeOption, StateKeys::extraType, 0))
+        {
+            processor.parameterChanged (ParamIDs::fadeOption, d == 0 ? 1.0f : 0.0f);
+            processor.noticeRequested = true;
+        }
+        else
+        {
+            std::cerr
+                << "K530 ZRV Tape: the fade option could not be written to the presets; it stays as it was\n";
+        }
+    }
+    else if (result == menuResult::hissDim)
+    {
+        hissDimButton.setToggleState (! hissDimButton.getToggleState(), juce::sendNotificationSync);
+    }
+    else if (result == menuResult::colourBlind)
+    {
+        const auto previous = colourBlindGlobal.exchange (colourBlindGlobal.load() == 0.0f ? 1.0f : 0.0f);
+
+        if (! processor.setAllPresetsProperty ((double) colourBlindGlobal.load() + 1.0,
+                                               StateKeys::colourBlind, StateKeys::extraType, 0))
+        {
+            colourBlindGlobal.exchange (previous);
+            std::cerr
+                << "K530 ZRV Tape: the colour-blind option could not be written to the presets; it stays "
+                   "as it was\n";
+        }
+    }
+}
+
+void PluginEditor::buildUserGuidePaths()
+{
+    const auto documents = sharedDocumentsFolder();
+
+    for (size_t i = 0; i < userGuideFiles.size(); ++i)
+        userGuideFiles[i] =
+            documents == juce::File()
+                ? juce::File()
+                : documents.getChildFile (juce::String (userGuidePrefix) + userGuides[i].suffix);
+}
+
+juce::File PluginEditor::userGuideForResult (int result) const
+{
+    for (size_t i = 0; i < userGuideFiles.size(); ++i)
+        if (userGuides[i].menuResult == result)
+            return userGuideFiles[i];
+
+    return {};
+}
+
+void PluginEditor::openUserGuide (const juce::File& guide)
+{
+    if (guide != juce::File() && guide.existsAsFile())
+        documentOpener (guide);
+    else
+        showMissingFileWarning();
+}
+
+void PluginEditor::showMissingFileWarning()
+{
+    auto message = std::make_unique<juce::Label> (juce::String(), "File does not exist!");
+    message->setSize (300, 200);
+    message->setJustificationType (juce::Justification::centred);
+    message->setColour (juce::Label::textColourId, juce::Colour (0xFFF5F5F5));
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "WARNING";
+    options.dialogBackgroundColour = juce::Colour (0xFF555555);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = true;
+    options.content.setOwned (message.release());
+    options.launchAsync();
+}
+
+void PluginEditor::showAboutWindow()
+{
+    // Blurred once per opening: the backdrop stands still while the window is shown.
+    const auto snapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    aboutBackdrop = snapshot.createCopy();
+    juce::ImageConvolutionKernel kernel (7);
+    kernel.createGaussianBlur (3.0f);
+    kernel.applyToImage (aboutBackdrop, snapshot, aboutBackdrop.getBounds());
+    versionWindow.aboutWindowShown = 1;
+}
+
+void PluginEditor::mouseDown (const juce::MouseEvent& event)
+{
+    auto& link = versionWindow.websiteLink;
+
+    if (versionWindow.aboutWindowShown != 0 && event.originalComponent != &link && ! link.isMouseOver (false))
+        versionWindow.aboutWindowShown = 0;
+}
+
+void PluginEditor::refreshAfterPresetLoadAndColourBlindChange()
+{
+    auto& mainPanel = pluginGUI.mainGUI;
+    auto& bar = pluginGUI.barGUI;
+
+    if (presetPanel.presetLoadedFlag != 0)
+    {
+        presetPanel.presetLoadedFlag = 0;
+
+        // A loaded preset never resizes the window: the state takes the window's size.
+        processor.setExtraProperty (getWidth(), StateKeys::windowWidth, StateKeys::extraType);
+        processor.setExtraProperty (getHeight(), StateKeys::windowHeight, StateKeys::extraType);
+
+        const auto range =
+            (float) (double) processor.getExtraProperty (StateKeys::sideChainGainRange, StateKeys::extraType);
+        mainPanel.sideChainRangeSlider.setValue (range, juce::sendNotificationAsync);
+
+        presetPanel.clearRedDot();
+
+        for (auto& band : processor.bands)
+            band.resetGainMeter();
+
+        auto linked = (int) ((int) processor.getExtraProperty (StateKeys::link, StateKeys::extraType) - 1.0);
+        if (linked == -1)
+            linked = 1;
+        mainPanel.linkButton.setToggleState (linked != 0, juce::sendNotificationSync);
+    }
+
+    const auto colourBlind = colourBlindGlobal.load();
+
+    if ((float) mainPanel.lowShelfButtonLAF.colourBlindVariant != colourBlind)
+    {
+        for (auto* look : { &mainPanel.lowShelfButtonLAF, &mainPanel.highShelfButtonLAF,
+                            &mainPanel.lowBiasButtonLAF, &mainPanel.highBiasButtonLAF, &bar.loFiButtonLAF,
+                            &bar.modulationButtonLAF, &bar.delayButtonLAF })
+        {
+            look->colourBlindVariant = (int) colourBlind;
+            look->loadImages (look->getStyle());
+        }
+
+        bar.delaySpeedSliderLAF.colourBlindVariant = (int) colourBlind;
+        bar.delaySpeedSliderLAF.loadImages (14);
+        repaint();
+    }
+}
+
 void PluginEditor::timerCallback (int timerID)
 {
     auto& about = versionWindow;
@@ -281,6 +547,9 @@ void PluginEditor::timerCallback (int timerID)
         about.appliedShownState = about.aboutWindowShown;
         repaint();
     }
+
+    if (timerID == refreshTimer)
+        refreshAfterPresetLoadAndColourBlindChange();
 
     if (timerID == repaintBurstTimer)
     {

@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 
 class PluginProcessor;
 
@@ -29,7 +30,7 @@ public:
     explicit PluginEditor (PluginProcessor& processor);
     ~PluginEditor() override;
 
-    void mouseDown (const juce::MouseEvent&) override {}
+    void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
@@ -49,6 +50,24 @@ public:
     /** Runs once at full black of the veil: the new design height, size and limits. */
     void applyLayoutChange();
 
+    /** Clears and fills the main menu with the options as they stand. */
+    void buildMainMenu();
+    void handleMainMenuResult (int result);
+    void buildUserGuidePaths();
+    void openUserGuide (const juce::File& guide);
+    void showMissingFileWarning();
+    void showAboutWindow();
+    /** The fade option as the Default preset holds it: 0 off, anything else on. */
+    int currentFadeSetting();
+
+    /** Opens a document; replaceable so that tests record the call instead. */
+    std::function<bool (const juce::File&)> documentOpener;
+
+    /** The guide of a menu result 3 to 16, or an empty file. */
+    juce::File userGuideForResult (int result) const;
+    const juce::PopupMenu& getMainMenu() const noexcept { return mainMenu; }
+    const juce::Image& getAboutBackdrop() const noexcept { return aboutBackdrop; }
+
     static constexpr int aboutTimer = 0;
     static constexpr int refreshTimer = 8;
     static constexpr int repaintBurstTimer = 18;
@@ -56,6 +75,7 @@ public:
 private:
     PluginProcessor& processor;
     float designHeight() const;
+    void refreshAfterPresetLoadAndColourBlindChange();
 
     LAFs::ButtonLAF menuButtonLAF { 21, false, true };
     juce::ToggleButton menuButton;
@@ -103,6 +123,7 @@ public:
     juce::ToggleButton& getABSwitchButton() noexcept { return abSwitchButton; }
     juce::ToggleButton& getABCopyButton() noexcept { return abCopyButton; }
     juce::ToggleButton& getSizeButton() noexcept { return sizeButton; }
+    juce::ToggleButton& getHissDimButton() noexcept { return hissDimButton; }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)

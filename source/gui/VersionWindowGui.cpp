@@ -1,16 +1,19 @@
 #include "VersionWindowGui.h"
 
+#include "EmbeddedResources.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
 const char* const makerWebAddress = "https://corvalis.example";
-}
+const char* const makerWebText = "corvalis.example";
+} // namespace
 
 VersionWindowGui::VersionWindowGui (PluginProcessor& p)
     : juce::AudioProcessorEditor (p)
-    , websiteLink ("corvalis.example", juce::URL (makerWebAddress))
+    , websiteLink (makerWebText, juce::URL (makerWebAddress))
     , processor (p)
+    , logoImage (EmbeddedResources::loadImage ("logo_png"))
 {
     setSize (500, 250);
     addAndMakeVisible (websiteLink);
@@ -18,10 +21,41 @@ VersionWindowGui::VersionWindowGui (PluginProcessor& p)
 
 VersionWindowGui::~VersionWindowGui() = default;
 
+juce::String VersionWindowGui::getAboutText() const
+{
+    return "K530 ZRV Tape " + versionString + "\n" + "Built " + buildDateString + "\n" + "(C) " +
+           buildYearString + " Corvalis" + "\n" + processor.wrapperTypeName + " / " +
+           processor.osName.substring (0, 7);
+}
+
+float VersionWindowGui::getTextHeight() const noexcept
+{
+    return (float) getHeight() * 15.0f / (float) windowDesignHeight;
+}
+
+juce::Rectangle<int> VersionWindowGui::getTextArea() const noexcept
+{
+    const auto W = getWidth();
+    const auto T = juce::jmin (W, (int) (0.8 * getHeight()));
+    return { W - T, 0, T, getHeight() };
+}
+
 void VersionWindowGui::paint (juce::Graphics& g)
 {
+    const auto W = (float) getWidth(), H = (float) getHeight();
+
     g.setColour (juce::Colours::black.withAlpha (0.8f));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 0.03f * (float) getWidth());
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 0.03f * W);
+    g.setOpacity (1.0f);
+
+    g.setFont (juce::Font (getTextHeight()));
+    g.setColour (juce::Colours::white);
+
+    if (logoImage.isValid())
+        g.drawImage (logoImage, { 0.2f * W - 0.15f * W, 0.5f * H - 0.15f * W, 0.3f * W, 0.3f * W },
+                     juce::RectanglePlacement::stretchToFit);
+
+    g.drawFittedText (getAboutText(), getTextArea(), juce::Justification::centred, 10, 1.0f);
 }
 
 void VersionWindowGui::resized()
