@@ -280,31 +280,36 @@ TEST (K_714Test, SkippingTheUnheardWetPathChangesNoSample)
 {
     // The same session through a unit that always runs its wet path and one that skips it once
     // dry, re-prepared on the way: every sample must agree.
+    // The processor leaves the echo time alone; a short one makes what was skipped audible if
+    // the next prepare did not restart the path.
     for (const auto blockSize : { 7, 64, 512 })
-    {
-        Unit reference (48000.0, 2, K_714::WetPath::restartedOnPrepare, blockSize);
-        Unit fast (48000.0, 2, K_714::WetPath::restartedAndSkippedWhenDry, blockSize);
-        juce::Random random (8);
-
-        for (int session = 0; session < 3; ++session)
+        for (const auto echoTime : { 0.0, 0.01 })
         {
-            for (auto* u : { &reference, &fast })
-            {
-                if (session > 0)
-                    u->unit->prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
-                u->makeSecondUnit();
-            }
+            Unit reference (48000.0, 2, K_714::WetPath::restartedOnPrepare, blockSize);
+            Unit fast (48000.0, 2, K_714::WetPath::restartedAndSkippedWhenDry, blockSize);
+            juce::Random random (8);
 
-            for (int block = 0; block < 24000 / blockSize; ++block)
+            for (int session = 0; session < 3; ++session)
             {
-                const auto input = noiseBlock (2, blockSize, random);
-                ASSERT_TRUE (sameSamples (reference.run (input), fast.run (input)))
-                    << "session " << session << ", block " << block << " of " << blockSize;
+                for (auto* u : { &reference, &fast })
+                {
+                    if (session > 0)
+                        u->unit->prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
+                    u->makeSecondUnit();
+                    if (echoTime > 0.0)
+                        u->unit->setEchoTime (echoTime);
+                }
+
+                for (int block = 0; block < 24000 / blockSize; ++block)
+                {
+                    const auto input = noiseBlock (2, blockSize, random);
+                    ASSERT_TRUE (sameSamples (reference.run (input), fast.run (input)))
+                        << "session " << session << ", block " << block << " of " << blockSize;
+                }
+                EXPECT_TRUE (fast.unit->skippedLastBlock());
+                EXPECT_FALSE (reference.unit->skippedLastBlock());
             }
-            EXPECT_TRUE (fast.unit->skippedLastBlock());
-            EXPECT_FALSE (reference.unit->skippedLastBlock());
         }
-    }
 }
 
 TEST (K_714Test, ProcessingAllocatesNothing)
