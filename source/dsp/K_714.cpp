@@ -198,11 +198,22 @@ void K_714::process (juce::AudioBuffer<double>& io)
     if (numChannels > 1)
         tickDelayChannel (offsetRight, work.getWritePointer (1), numSamples);
 
-    for (auto *samples = work.getWritePointer (0), *end = samples + numSamples; samples != end; ++samples)
-        *samples = echoLeft.tick (*samples);
+    // The two lines side by side: their long chains of dependent steps then overlap.
+    auto* left = work.getWritePointer (0);
     if (numChannels > 1)
-        for (auto *samples = work.getWritePointer (1), *end = samples + numSamples; samples != end; ++samples)
-            *samples = echoRight.tick (*samples);
+    {
+        auto* right = work.getWritePointer (1);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = echoLeft.tick (left[i]);
+            right[i] = echoRight.tick (right[i]);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            left[i] = echoLeft.tick (left[i]);
+    }
 
     {
         const auto filtered = juce::jmin (numChannels, (int) spec.numChannels);

@@ -45,11 +45,6 @@ const double singlePointThree = (double) 0.3f;
 BBDelay::BBDelay (DSPContext& owner)
     : context (owner)
     , line (owner, 10000.0, 793801)
-    , preFilter (owner)
-    , postFilter1 (owner)
-    , postFilter2 (owner)
-    , compressorEnvelope (owner)
-    , expanderEnvelope (owner)
     , lfo (owner)
     , dcBlocker (owner)
     , delayGlide (owner)
@@ -77,6 +72,21 @@ void BBDelay::initialise()
     loadCoefficients();
     dcBlocker.setCutoff (50.0);
     delayGlide.setCutoff (2.0);
+}
+
+std::pair<std::vector<double>, std::vector<double>> BBDelay::coefficientSet (int index)
+{
+    switch (index)
+    {
+        case 0:
+            return { preFilterB, preFilterA };
+        case 1:
+            return { postFilter1B, postFilter1A };
+        case 2:
+            return { postFilter2B, postFilter2A };
+        default:
+            return { envelopeB(), envelopeA() };
+    }
 }
 
 void BBDelay::loadCoefficients()
@@ -112,8 +122,11 @@ void BBDelay::prepare (const juce::dsp::ProcessSpec& setup)
 void BBDelay::clear()
 {
     line.clear();
-    for (auto* filter : { &preFilter, &postFilter1, &postFilter2, &compressorEnvelope, &expanderEnvelope })
-        filter->clear();
+    preFilter.clear();
+    postFilter1.clear();
+    postFilter2.clear();
+    compressorEnvelope.clear();
+    expanderEnvelope.clear();
 
     x0 = out = shaped = delayed = expanded = feedbackSample = 0.0;
     compressed = 1.0;

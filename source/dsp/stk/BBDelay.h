@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DelayL.h"
-#include "Iir.h"
+#include "FixedIir.h"
 #include "OnePoleHP.h"
 #include "OnePoleLP.h"
 #include "SineWave.h"
@@ -48,6 +48,9 @@ public:
     double getDepth() const { return depth; }
     void setSmootherTolerance (double tolerance);
 
+    // The fixed filters, b then a: 0 the pre-filter, 1 and 2 the post filters, 3 the envelopes.
+    static std::pair<std::vector<double>, std::vector<double>> coefficientSet (int index);
+
     double getMaxDelaySamples() const { return maxDelaySamples; }
     const DelayL& getLine() const { return line; }
 
@@ -76,8 +79,10 @@ private:
     double maxDelaySamples = std::floor (18.0 * 44100.0);
     DelayL line;
     double currentDelaySeconds = 18.0;
-    Iir preFilter, postFilter1, postFilter2;
-    Iir compressorEnvelope, expanderEnvelope;
+    FixedIir<8, 8> preFilter;
+    FixedIir<6, 6> postFilter1;
+    FixedIir<3, 3> postFilter2;
+    FixedIir<2, 2> compressorEnvelope, expanderEnvelope;
     double x0 = 0.0;
     double compressed = 1.0;
     double shaped = 0.0;
