@@ -28,8 +28,6 @@ public:
     {
         return rule.load (std::memory_order_relaxed);
     }
-    // Audio thread: the next block comes out as its dry input, the mixer resting at mix 0.
-    bool isAllDry() const noexcept { return appliedMix == 0.0 && samplesToSettle <= 0 && getMix() == 0.0; }
 
     // The wet block goes here before each process call, sized to the block.
     juce::AudioBuffer<double>& getWetBuffer() noexcept { return wetBuffer; }

@@ -94,6 +94,8 @@ void K_714::prepare (const juce::dsp::ProcessSpec& setup)
         restartWetPath();
 
     skipped = false;
+    appliedRule = -1;
+    mixerRampLeft = mixerRampLength();
     echoTimeJump.store (false);
     echoTimeAwaited.store (true);
 }
@@ -162,7 +164,14 @@ void K_714::updateFilters()
 bool K_714::isDry() const
 {
     return wetPath == WetPath::restartedAndSkippedWhenDry && blend.getCurrentValue() == 0.0 &&
-           ! blend.isSmoothing() && dryWet->isAllDry();
+           ! blend.isSmoothing() && appliedMixInverse == 1.0f && mixerRampLeft <= 0 &&
+           appliedRule == mixingRule.load (std::memory_order_relaxed) && dryWet->getMix() == 0.0;
+}
+
+int K_714::mixerRampLength() const
+{
+    // The framework's mixer ramps its volumes over 50 ms after each change.
+    return (int) std::ceil (spec.sampleRate * 0.05) + 1;
 }
 
 void K_714::tickDelayChannel (stk::DelayL& line, double* samples, int numSamples)
@@ -235,7 +244,15 @@ void K_714::process (juce::AudioBuffer<double>& io)
     outputGain->process (work);
     clipper->process (work);
 
-    dryWet->setMixInverse ((float) (1.0 - blend.getCurrentValue()));
+    const auto mixInverse = (float) (1.0 - blend.getCurrentValue());
+    const auto rule = mixingRule.load (std::memory_order_relaxed);
+    if (mixInverse != appliedMixInverse || rule != appliedRule)
+        mixerRampLeft = mixerRampLength();
+    appliedMixInverse = mixInverse;
+    appliedRule = rule;
+    mixerRampLeft -= numSamples;
+
+    dryWet->setMixInverse (mixInverse);
     dryWet->process (io);
 }
 

@@ -19,7 +19,7 @@
 // and a dry/wet blend.
 //
 // Setters may be called from any thread: they store what the audio thread takes at its next
-// block. skipBlend, prepare and process belong to the audio thread (prepare while no audio runs).
+// block. skipBlend and process belong to the audio thread; prepare runs while no audio does.
 class K_714
 {
 public:
@@ -93,6 +93,7 @@ private:
     void updateFilters();
     void restartWetPath();
     bool isDry() const;
+    int mixerRampLength() const;
     static void tickDelayChannel (stk::DelayL& line, double* samples, int numSamples);
 
     stk::BBDelay echoLeft, echoRight;
@@ -112,6 +113,11 @@ private:
 
     WetPath wetPath = WetPath::kept;
     bool skipped = false;
+    // The mix and rule last handed to the dry/wet stage, and the samples its mixer may still be
+    // ramping its volumes after their last change.
+    float appliedMixInverse = 0.0f;
+    int appliedRule = -1;
+    int mixerRampLeft = 0;
     double appliedLowPass = 100.0, appliedHighPass = 100.0;
 
     // Set by any thread, taken by the audio thread.
