@@ -25,22 +25,25 @@ protected:
 
 TEST_F (DelayUnitsTest, TheEchoTimeSetInPreparationIsThereFromTheFirstBlock)
 {
+    // A fresh processor's units first hear of the echo time from the preparation itself.
     const struct
     {
-        float speed;
+        float speedBefore; // below 0: left at its default ("7.5 Ips")
         double seconds;
-    } cases[] = { { 0.0f, 0.25 }, { 1.0f, 0.125 }, { 2.0f, 0.0625 } };
+    } cases[] = { { -1.0f, 0.25 }, { 1.0f, 0.125 }, { 2.0f, 0.0625 } };
 
     for (const auto& c : cases)
     {
+        processor = std::make_unique<PluginProcessor>();
         setParameter (ParamIDs::delayOn, 1.0f);
-        setParameter (ParamIDs::delaySpeed, c.speed);
+        if (c.speedBefore >= 0.0f)
+            setParameter (ParamIDs::delaySpeed, c.speedBefore);
         prepare (48000.0, 512);
         processBlocks (1, 512);
 
         for (int ch = 0; ch < 2; ++ch)
             EXPECT_EQ (processor->delayUnits[0]->getEchoLine (ch).getCurrentDelaySeconds(), c.seconds)
-                << "speed " << c.speed;
+                << "speed before " << c.speedBefore;
     }
 }
 
