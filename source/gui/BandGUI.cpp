@@ -51,6 +51,8 @@ BandGUI::BandGUI (PluginProcessor& p, juce::String name)
     , ratioSlider ("ratio_sldr")
     , kneeSlider ("knee_sldr")
 {
+    setName (bandName);
+
     // The framework's toggle takes its name as its text too; these two are named alike.
     onOffButton.setName ("actv_btn");
     onOffButton.setButtonText ("actv_btn");

@@ -127,6 +127,7 @@ void PluginProcessor::prepareDelayUnits()
 
     // The second unit is set here only; once its blend has fallen it passes the dry signal.
     auto& fixed = *delayUnits[1];
+    fixed.setWetPath (K_714::WetPath::restartedAndSkippedWhenDry);
     fixed.prepare (processSpec);
     fixed.setOffsetDelays (0.0f, 0.0f);
     fixed.setFeedback (0.0);

@@ -28,6 +28,7 @@ inline const std::vector<Setting>& settings()
         { "default", {} },
         { "THRU", { { "cv_k530_tapemode_sldr", "THRU" } } },
         { "THRU+", { { "cv_k530_tapemode_sldr", "THRU" } }, true },
+        { "DLY", { { "cv_k530_deciactv_btn", "ON" }, { "cv_k530_decifb_sldr", "50" } } },
         { "heavy", { { "cv_k530_lofi_btn", "ON" },         { "cv_k530_lofirange_sldr", "-4" },
                      { "cv_k530_hiss_sldr", "60" },        { "cv_k530_deciactv_btn", "ON" },
                      { "cv_k530_decifb_sldr", "50" },      { "cv_k530_wfactv_btn", "ON" },

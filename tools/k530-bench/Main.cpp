@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -238,6 +239,38 @@ void printEditorLoad (const EditorLoad& load)
               << "host playing (reels turning)            " << format (load.playingPercent, 1, 8)
               << "\nhost stopped                            " << format (load.stoppedPercent, 1, 8) << "\n";
 }
+
+// What one prepared instance keeps resident at a rate (the echo memory grows with it), as the
+// mean of a few instances processing a block each. Memory freed on the way goes back to the
+// system first, so that neither earlier measurements nor construction leftovers count.
+double residentKiBPerInstanceAt (double sampleRate)
+{
+    constexpr int count = 4;
+    std::vector<std::unique_ptr<PluginProcessor>> instances;
+    juce::AudioBuffer<double> block (2, 512);
+    juce::MidiBuffer midi;
+
+    ::malloc_trim (0);
+    const auto before = bench::residentBytes();
+    for (int i = 0; i < count; ++i)
+    {
+        instances.push_back (std::make_unique<PluginProcessor>());
+        instances.back()->setRateAndBufferSizeDetails (sampleRate, 512);
+        instances.back()->prepareToPlay (sampleRate, 512);
+        block.clear();
+        instances.back()->processBlock (block, midi);
+    }
+    ::malloc_trim (0);
+    return (double) (bench::residentBytes() - before) / count / 1024.0;
+}
+
+void printResidentByRate()
+{
+    std::cout << "\nresident memory of one prepared instance, direct\n";
+    for (const auto rate : { 48000.0, 192000.0 })
+        std::cout << "at " << format (rate / 1000.0, 0, 3) << " kHz (KiB)          "
+                  << format (residentKiBPerInstanceAt (rate), 0, 12) << "\n";
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -310,6 +343,7 @@ int main (int argc, char* argv[])
                                              : "           -")
               << "\n";
 
+    printResidentByRate();
     printStageTable();
     printEngineRows();
     printEditorCost (measureEditor());
