@@ -31,6 +31,9 @@ void ComboBoxLAF::drawComboBox (juce::Graphics& g, int width, int height, bool, 
 
 juce::PopupMenu::Options ComboBoxLAF::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
 {
+    // Changing the box's colour makes it rebuild its label, so the label is read first.
+    const auto itemHeight = label.getHeight();
+
     // The list's background follows the box's.
     box.setColour (juce::ComboBox::backgroundColourId, cellColour);
 
@@ -41,7 +44,7 @@ juce::PopupMenu::Options ComboBoxLAF::getOptionsForComboBoxPopupMenu (juce::Comb
         .withMinimumWidth (box.getWidth())
         .withMinimumNumColumns (box.getNumItems() / itemsPerColumn + 1)
         .withMaximumNumColumns (maximumColumns)
-        .withStandardItemHeight (label.getHeight())
+        .withStandardItemHeight (itemHeight)
         .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards);
 }
 
