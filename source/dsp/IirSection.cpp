@@ -2,6 +2,7 @@
 
 #include "TwoLanes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -179,6 +180,91 @@ void processFusedStages (const FusedStage* stages, int numStages, double* left, 
             break;
     }
 }
+
+// Each chain's two stages with their coefficients and state, for the side-by-side pass.
+struct ChainStages
+{
+    Lanes b0[2], b1[2], b2[2], a1[2], a2[2], s0[2], s1[2];
+    double* left;
+    double* right;
+};
+
+template<int numChains>
+void processChainsOfTwo (ChainStages* chains, int numSamples) noexcept
+{
+    // Locals, so that the stores of samples cannot be taken to change them.
+    Lanes b0[numChains][2], b1[numChains][2], b2[numChains][2], a1[numChains][2], a2[numChains][2];
+    Lanes s0[numChains][2], s1[numChains][2];
+    double* left[numChains];
+    double* right[numChains];
+
+    for (int c = 0; c < numChains; ++c)
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            b0[c][k] = chains[c].b0[k];
+            b1[c][k] = chains[c].b1[k];
+            b2[c][k] = chains[c].b2[k];
+            a1[c][k] = chains[c].a1[k];
+            a2[c][k] = chains[c].a2[k];
+            s0[c][k] = chains[c].s0[k];
+            s1[c][k] = chains[c].s1[k];
+        }
+        left[c] = chains[c].left;
+        right[c] = chains[c].right;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        for (int c = 0; c < numChains; ++c)
+        {
+            auto x = twolanes::load (left[c], right[c], i);
+
+            for (int k = 0; k < 2; ++k)
+            {
+                const auto y = b0[c][k] * x + s0[c][k];
+                s0[c][k] = b1[c][k] * x - a1[c][k] * y + s1[c][k];
+                s1[c][k] = b2[c][k] * x - a2[c][k] * y;
+                x = y;
+            }
+
+            twolanes::store (x, left[c], right[c], i);
+        }
+
+    for (int c = 0; c < numChains; ++c)
+        for (int k = 0; k < 2; ++k)
+        {
+            chains[c].s0[k] = s0[c][k];
+            chains[c].s1[k] = s1[c][k];
+        }
+}
+
+void processChainsOfTwo (ChainStages* chains, int numChains, int numSamples) noexcept
+{
+    // Up to four chains in one pass: more would not help the registers.
+    while (numChains > 0)
+    {
+        const auto together = numChains == 5 ? 3 : std::min (numChains, 4);
+
+        switch (together)
+        {
+            case 1:
+                processChainsOfTwo<1> (chains, numSamples);
+                break;
+            case 2:
+                processChainsOfTwo<2> (chains, numSamples);
+                break;
+            case 3:
+                processChainsOfTwo<3> (chains, numSamples);
+                break;
+            default:
+                processChainsOfTwo<4> (chains, numSamples);
+                break;
+        }
+
+        chains += together;
+        numChains -= together;
+    }
+}
 } // namespace
 
 bool IirSection::assign (const double* values, size_t numValues) noexcept
@@ -298,6 +384,61 @@ void IirSection::processPairsInSeries (IirSection* const* leftSections, IirSecti
         leftSections[k]->flushTinyState();
         rightSections[k]->flushTinyState();
     }
+}
+
+void IirSection::processChainsSideBySide (const Chain* chains, int numChains, int numSamples) noexcept
+{
+    ChainStages together[maximumChainsSideBySide];
+    const Chain* joined[maximumChainsSideBySide];
+    auto count = 0;
+
+    for (int c = 0; c < numChains; ++c)
+    {
+        const auto& chain = chains[c];
+        auto fits = count < maximumChainsSideBySide;
+        for (int k = 0; k < 2; ++k)
+            fits = fits && chain.left[k]->order == 2 && chain.right[k]->order == 2 &&
+                   ! chain.left[k]->passesThrough() && ! chain.right[k]->passesThrough();
+
+        if (! fits)
+        {
+            processPairsInSeries (chain.left, chain.right, 2, chain.leftSamples, chain.rightSamples,
+                                  numSamples);
+            continue;
+        }
+
+        auto& stages = together[count];
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto* cl = chain.left[k]->coefficients.data();
+            const auto* cr = chain.right[k]->coefficients.data();
+            stages.b0[k] = Lanes::of (cl[0], cr[0]);
+            stages.b1[k] = Lanes::of (cl[1], cr[1]);
+            stages.b2[k] = Lanes::of (cl[2], cr[2]);
+            stages.a1[k] = Lanes::of (cl[3], cr[3]);
+            stages.a2[k] = Lanes::of (cl[4], cr[4]);
+            stages.s0[k] = Lanes::of (chain.left[k]->state[0], chain.right[k]->state[0]);
+            stages.s1[k] = Lanes::of (chain.left[k]->state[1], chain.right[k]->state[1]);
+        }
+        stages.left = chain.leftSamples;
+        stages.right = chain.rightSamples;
+        joined[count++] = &chain;
+    }
+
+    processChainsOfTwo (together, count, numSamples);
+
+    for (int c = 0; c < count; ++c)
+        for (int k = 0; k < 2; ++k)
+        {
+            auto& left = *joined[c]->left[k];
+            auto& right = *joined[c]->right[k];
+            left.state[0] = together[c].s0[k].left();
+            right.state[0] = together[c].s0[k].right();
+            left.state[1] = together[c].s1[k].left();
+            right.state[1] = together[c].s1[k].right();
+            left.flushTinyState();
+            right.flushTinyState();
+        }
 }
 
 bool IirSection::passesThrough() const noexcept

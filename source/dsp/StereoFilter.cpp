@@ -111,6 +111,48 @@ void StereoFilter::processInSeries (std::initializer_list<StereoFilter*> filters
         f->endBlock();
 }
 
+void StereoFilter::processChainsSideBySide (StereoFilter* const* firstStages,
+                                            StereoFilter* const* secondStages,
+                                            juce::AudioBuffer<double>* const* buffers, int numChains) noexcept
+{
+    IirSection::Chain chains[IirSection::maximumChainsSideBySide] {};
+    StereoFilter* joined[2 * IirSection::maximumChainsSideBySide] {};
+    auto count = 0, length = -1;
+
+    for (int c = 0; c < numChains; ++c)
+    {
+        auto* first = firstStages[c];
+        auto* second = secondStages[c];
+        auto& buffer = *buffers[c];
+
+        const auto fits = count < IirSection::maximumChainsSideBySide && buffer.getNumChannels() >= 2 &&
+                          ! first->isBypassed() && ! second->isBypassed() && first->type != bandEq &&
+                          second->type != bandEq && (length < 0 || buffer.getNumSamples() == length);
+
+        if (! fits)
+        {
+            processInSeries ({ first, second }, buffer);
+            continue;
+        }
+
+        first->beginBlock();
+        second->beginBlock();
+        chains[count] = { { &first->sections[0], &second->sections[0] },
+                          { &first->sections[1], &second->sections[1] },
+                          buffer.getWritePointer (0),
+                          buffer.getWritePointer (1) };
+        joined[2 * count] = first;
+        joined[2 * count + 1] = second;
+        length = buffer.getNumSamples();
+        ++count;
+    }
+
+    IirSection::processChainsSideBySide (chains, count, length);
+
+    for (int f = 0; f < 2 * count; ++f)
+        joined[f]->endBlock();
+}
+
 void StereoFilter::beginBlock() noexcept
 {
     // Once settled, a filter whose settings did not move has nothing to ramp or redesign.

@@ -46,6 +46,10 @@ public:
     // one pass over the block.
     static void processInSeries (std::initializer_list<StereoFilter*> filters,
                                  juce::AudioBuffer<double>& buffer) noexcept;
+    // processInSeries ({ firstStages[c], secondStages[c] }, *buffers[c]) for every chain c, the
+    // chains side by side in one pass. Chains share no filter and no buffer.
+    static void processChainsSideBySide (StereoFilter* const* firstStages, StereoFilter* const* secondStages,
+                                         juce::AudioBuffer<double>* const* buffers, int numChains) noexcept;
 
     //==============================================================================
     // A right value of 0 or below means the same as left. A left frequency of 0 or below is 5 Hz.

@@ -200,10 +200,18 @@ void SubProcessor::processKeys (SubProcessor* const* bands, juce::AudioBuffer<do
     double sums[2 * maxBandsTogether];
     auto used = 0;
 
+    StereoFilter* lowPasses[maxBandsTogether] {};
+    StereoFilter* highPasses[maxBandsTogether] {};
     for (int b = 0; b < count; ++b)
     {
-        bands[b]->filterKey (*keys[b]);
+        bands[b]->applyPendingDynamics();
+        lowPasses[b] = &bands[b]->sideLowPass;
+        highPasses[b] = &bands[b]->sideHighPass;
+    }
+    StereoFilter::processChainsSideBySide (lowPasses, highPasses, keys, count);
 
+    for (int b = 0; b < count; ++b)
+    {
         const auto keyChannels = keys[b]->getNumChannels();
         if (keyChannels > 0)
         {
