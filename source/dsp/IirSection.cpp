@@ -181,6 +181,80 @@ void processFusedStages (const FusedStage* stages, int numStages, double* left, 
     }
 }
 
+// processSecondOrderPairsInSeries, also noting in active[k] whether a non-zero sample entered
+// stage k on the right lane, and in active[numStages] whether one left the last stage.
+template<int numStages>
+void processSecondOrderPairsNoting (const FusedStage* stages, double* left, double* right, int numSamples,
+                                    bool* active) noexcept
+{
+    Lanes b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages];
+    Lanes s0[numStages], s1[numStages];
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        const auto* cl = stages[k].leftCoefficients;
+        const auto* cr = stages[k].rightCoefficients;
+        b0[k] = Lanes::of (cl[0], cr[0]);
+        b1[k] = Lanes::of (cl[1], cr[1]);
+        b2[k] = Lanes::of (cl[2], cr[2]);
+        a1[k] = Lanes::of (cl[3], cr[3]);
+        a2[k] = Lanes::of (cl[4], cr[4]);
+        s0[k] = Lanes::of (stages[k].leftState[0], stages[k].rightState[0]);
+        s1[k] = Lanes::of (stages[k].leftState[1], stages[k].rightState[1]);
+    }
+
+#if defined(__SSE2__)
+    __m128d nonZero[numStages + 1];
+    for (auto& mask : nonZero)
+        mask = _mm_setzero_pd();
+    const auto zero = _mm_setzero_pd();
+#else
+    double seen[numStages + 1] {};
+#endif
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto x = twolanes::load (left, right, i);
+
+        for (int k = 0; k < numStages; ++k)
+        {
+#if defined(__SSE2__)
+            nonZero[k] = _mm_or_pd (nonZero[k], _mm_cmpneq_pd (x.value, zero));
+#else
+            seen[k] = x.right() != 0.0 ? 1.0 : seen[k];
+#endif
+            const auto y = b0[k] * x + s0[k];
+            s0[k] = b1[k] * x - a1[k] * y + s1[k];
+            s1[k] = b2[k] * x - a2[k] * y;
+            x = y;
+        }
+
+#if defined(__SSE2__)
+        nonZero[numStages] = _mm_or_pd (nonZero[numStages], _mm_cmpneq_pd (x.value, zero));
+#else
+        seen[numStages] = x.right() != 0.0 ? 1.0 : seen[numStages];
+#endif
+        twolanes::store (x, left, right, i);
+    }
+
+    for (int k = 0; k <= numStages; ++k)
+    {
+#if defined(__SSE2__)
+        active[k] = (_mm_movemask_pd (nonZero[k]) & 2) != 0;
+#else
+        active[k] = seen[k] != 0.0;
+#endif
+    }
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        stages[k].leftState[0] = s0[k].left();
+        stages[k].rightState[0] = s0[k].right();
+        stages[k].leftState[1] = s1[k].left();
+        stages[k].rightState[1] = s1[k].right();
+    }
+}
+
 // Each chain's two stages with their coefficients and state, for the side-by-side pass.
 struct ChainStages
 {
@@ -378,6 +452,76 @@ void IirSection::processPairsInSeries (IirSection* const* leftSections, IirSecti
     }
 
     runFused();
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        leftSections[k]->flushTinyState();
+        rightSections[k]->flushTinyState();
+    }
+}
+
+void IirSection::processSecondOrderPairsInSeriesNotingRight (IirSection* const* leftSections,
+                                                             IirSection* const* rightSections, int numStages,
+                                                             double* leftSamples, double* rightSamples,
+                                                             int numSamples, bool* rightActive) noexcept
+{
+    // Pairs that pass through are skipped: what enters them is what enters the next one run.
+    FusedStage fused[maximumFusedStages];
+    int runIndex[maximumFusedStages];
+    bool noted[maximumFusedStages + 1];
+    auto numFused = 0;
+    auto pending = 0; // stages not yet given a note
+
+    const auto runFused = [&]
+    {
+        if (numFused == 0)
+            return;
+
+        switch (numFused)
+        {
+            case 1:
+                processSecondOrderPairsNoting<1> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+            case 2:
+                processSecondOrderPairsNoting<2> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+            default:
+                processSecondOrderPairsNoting<3> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+        }
+
+        for (int j = 0; j < numFused; ++j)
+            for (; pending <= runIndex[j]; ++pending)
+                rightActive[pending] = noted[j];
+
+        numFused = 0;
+    };
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        auto& left = *leftSections[k];
+        auto& right = *rightSections[k];
+
+        if (left.passesThrough() && right.passesThrough())
+            continue;
+
+        fused[numFused] = { left.coefficients.data(), left.state.data(), right.coefficients.data(),
+                            right.state.data() };
+        runIndex[numFused++] = k;
+
+        if (numFused == maximumFusedStages)
+            runFused();
+    }
+
+    runFused();
+
+    // The stages after the last one run, and what leaves them all, see the samples as they now
+    // stand.
+    auto last = false;
+    for (int i = 0; i < numSamples && ! last; ++i)
+        last = rightSamples[i] != 0.0;
+    for (; pending <= numStages; ++pending)
+        rightActive[pending] = last;
 
     for (int k = 0; k < numStages; ++k)
     {

@@ -38,6 +38,14 @@ public:
                                       int numStages, double* leftSamples, double* rightSamples,
                                       int numSamples) noexcept;
 
+    // processPairsInSeries on pairs that are all of the second order, noting for each stage
+    // whether any sample entering its right section was non-zero, and in rightActive[numStages]
+    // the same of what leaves the last one.
+    static void processSecondOrderPairsInSeriesNotingRight (IirSection* const* leftSections,
+                                                            IirSection* const* rightSections, int numStages,
+                                                            double* leftSamples, double* rightSamples,
+                                                            int numSamples, bool* rightActive) noexcept;
+
     // Independent two-channel chains of two sections each, every chain over its own samples:
     // the same as processPairsInSeries on each chain in turn. Chains of second-order sections
     // run side by side within each sample, so that no chain waits on its own recursion.

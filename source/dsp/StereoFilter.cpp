@@ -111,6 +111,63 @@ void StereoFilter::processInSeries (std::initializer_list<StereoFilter*> filters
         f->endBlock();
 }
 
+void StereoFilter::processInSeriesNotingRight (StereoFilter* const* filters, int count,
+                                               juce::AudioBuffer<double>& buffer, bool* rightActive) noexcept
+{
+    constexpr int maximumStages = 8;
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int f = 0; f < count; ++f)
+        filters[f]->beginBlock();
+
+    IirSection* lefts[maximumStages] {};
+    IirSection* rights[maximumStages] {};
+    int filterOf[maximumStages] {};
+    auto numStages = 0;
+    auto together = buffer.getNumChannels() >= 2 && count <= maximumStages;
+
+    for (int f = 0; f < count && together; ++f)
+    {
+        auto* filter = filters[f];
+        if (filter->isBypassed())
+            continue;
+
+        together = filter->type != bandEq && filter->sections[0].getOrder() == 2 &&
+                   filter->sections[1].getOrder() == 2;
+        lefts[numStages] = &filter->sections[0];
+        rights[numStages] = &filter->sections[1];
+        filterOf[numStages++] = f;
+    }
+
+    if (together)
+    {
+        bool noted[maximumStages + 1] {};
+        IirSection::processSecondOrderPairsInSeriesNotingRight (
+            lefts, rights, numStages, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples,
+            noted);
+
+        // A bypassed filter sees what the next one run sees, or what leaves them all.
+        for (int f = count - 1, stage = numStages; f >= 0; --f)
+        {
+            if (stage > 0 && filterOf[stage - 1] == f)
+                --stage;
+            rightActive[f] = noted[stage];
+        }
+    }
+    else
+    {
+        for (int f = 0; f < count; ++f)
+        {
+            rightActive[f] = buffer.getNumChannels() >= 2 && buffer.getMagnitude (1, 0, numSamples) > 0.0;
+            if (! filters[f]->isBypassed())
+                filters[f]->filter (buffer);
+        }
+    }
+
+    for (int f = 0; f < count; ++f)
+        filters[f]->endBlock();
+}
+
 void StereoFilter::processChainsSideBySide (StereoFilter* const* firstStages,
                                             StereoFilter* const* secondStages,
                                             juce::AudioBuffer<double>* const* buffers, int numChains) noexcept

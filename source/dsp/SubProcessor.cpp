@@ -261,6 +261,46 @@ void SubProcessor::processAudio (juce::AudioBuffer<double>& audio,
         listenToSideChain (audio, sideChain);
 }
 
+void SubProcessor::processAudioInSeries (SubProcessor* const* bands,
+                                         const juce::AudioBuffer<double>* const* keys, int count,
+                                         juce::AudioBuffer<double>& audio) noexcept
+{
+    // A band that outputs its key, or a layout whose meters read differently, goes on its own.
+    auto together = count <= maxBandsTogether && audio.getNumChannels() >= 2;
+    for (int b = 0; b < count; ++b)
+        together =
+            together && bands[b]->setup.numChannels == 2 && bands[b]->parameter (sideListenParameter) == 0.0f;
+
+    if (! together)
+    {
+        for (int b = 0; b < count; ++b)
+            bands[b]->processAudio (audio, *keys[b]);
+        return;
+    }
+
+    float leftDb[maxBandsTogether], rightDb[maxBandsTogether];
+    StereoFilter* filters[maxBandsTogether] {};
+    bool rightActive[maxBandsTogether] {};
+
+    // The meters read the gains the filters were left with by the previous block.
+    for (int b = 0; b < count; ++b)
+    {
+        auto& band = *bands[b];
+        leftDb[b] = band.getEffectiveGainDb (0);
+        rightDb[b] = band.getEffectiveGainDb (1);
+        band.updateBandGain();
+        band.bandFilter.updateCoefficients();
+        filters[b] = &band.bandFilter;
+    }
+
+    StereoFilter::processInSeriesNotingRight (filters, count, audio, rightActive);
+
+    // As updateGainMeter: a silent right channel entering the band leaves the left one alone.
+    for (int b = 0; b < count; ++b)
+        bands[b]->gainMeter.process (rightActive[b] ? (leftDb[b] + rightDb[b]) / 2.0f : leftDb[b],
+                                     audio.getNumSamples());
+}
+
 void SubProcessor::detect (const juce::AudioBuffer<double>& sideChain, int numSamples) noexcept
 {
     const auto keyChannels = sideChain.getNumChannels();

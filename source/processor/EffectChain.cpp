@@ -85,8 +85,9 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
             SubProcessor::processKeys (bandList, keys, 5, work.getNumSamples());
 
-            for (int b = 0; b < 5; ++b)
-                bands[b].processAudio (work, bandKeyCopies[b]);
+            const juce::AudioBuffer<double>* const keysLeft[] = { keys[0], keys[1], keys[2], keys[3],
+                                                                  keys[4] };
+            SubProcessor::processAudioInSeries (bandList, keysLeft, 5, work);
         }
 
         {
