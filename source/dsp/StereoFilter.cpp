@@ -9,6 +9,14 @@ using Designs = juce::dsp::IIR::ArrayCoefficients<double>;
 constexpr float initialFrequency = 100.0f, initialQ = 0.707f, initialGain = 1.0f;
 constexpr float lowestSetFrequency = 5.0f;
 
+struct FilterList
+{
+    StereoFilter* const* first;
+    int count;
+    StereoFilter* const* begin() const noexcept { return first; }
+    StereoFilter* const* end() const noexcept { return first + count; }
+};
+
 int channelIndex (int channel) noexcept
 {
     return channel == 1 ? 1 : 0;
@@ -63,9 +71,16 @@ void StereoFilter::process (juce::AudioBuffer<double>& buffer) noexcept
 void StereoFilter::processInSeries (std::initializer_list<StereoFilter*> filters,
                                     juce::AudioBuffer<double>& buffer) noexcept
 {
-    constexpr int maximumStages = 8;
+    processInSeries (filters.begin(), (int) filters.size(), buffer);
+}
 
-    if (buffer.getNumChannels() < 2 || filters.size() > (size_t) maximumStages)
+void StereoFilter::processInSeries (StereoFilter* const* filterList, int count,
+                                    juce::AudioBuffer<double>& buffer) noexcept
+{
+    constexpr int maximumStages = maximumInSeries;
+    const FilterList filters { filterList, juce::jmax (0, count) };
+
+    if (buffer.getNumChannels() < 2 || count > maximumStages)
     {
         for (auto* f : filters)
             f->process (buffer);

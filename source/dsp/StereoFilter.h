@@ -46,6 +46,10 @@ public:
     // one pass over the block.
     static void processInSeries (std::initializer_list<StereoFilter*> filters,
                                  juce::AudioBuffer<double>& buffer) noexcept;
+    // The same for `count` filters (at most maximumInSeries) given as a list.
+    static constexpr int maximumInSeries = 8;
+    static void processInSeries (StereoFilter* const* filters, int count,
+                                 juce::AudioBuffer<double>& buffer) noexcept;
     // processInSeries on `count` filters, noting for each whether any sample entering its
     // channel 1 was non-zero (false when the buffer has one channel).
     static void processInSeriesNotingRight (StereoFilter* const* filters, int count,

@@ -145,11 +145,15 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
         {
             const StageClock clock (stageTimes, StageTimes::tone);
-            toneGroupFilters[0]->process (work);
-            toneSections[0]->process (work);
+            // The whole group in one pass: every one of its filters is a filter of the block alone.
+            StereoFilter* group[StereoFilter::maximumInSeries];
+            auto count = 0;
+            group[count++] = toneGroupFilters[0].get();
+            count += toneSections[0]->listFilters (group + count);
             if (! toneGroupFilters[0]->isBypassed() && isOn (internalParams[73]))
-                toneSections[1]->process (work);
-            toneGroupFilters[1]->process (work);
+                count += toneSections[1]->listFilters (group + count);
+            group[count++] = toneGroupFilters[1].get();
+            StereoFilter::processInSeries (group, count, work);
         }
 
         {
