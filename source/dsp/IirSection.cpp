@@ -2,6 +2,10 @@
 
 #include "TwoLanes.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -312,8 +316,150 @@ void processChainsOfTwo (ChainStages* chains, int numSamples) noexcept
         }
 }
 
+#if defined(__SSE2__)
+// Two chains to a four-lane register where the processor has AVX2 (left and right of the first,
+// then of the second), and one more chain in two lanes: every lane does the two-lane form's
+// arithmetic, so a chain comes out the same either way.
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d join (Lanes low, Lanes high) noexcept
+{
+    return _mm256_insertf128_pd (_mm256_castpd128_pd256 (low.value), high.value, 1);
+}
+
+template<int numPairs, bool withSingle>
+__attribute__ ((target ("avx2"))) void processChainsInFours (ChainStages* chains, int numSamples) noexcept
+{
+    constexpr int numChains = 2 * numPairs + (withSingle ? 1 : 0);
+    __m256d b0[numPairs][2], b1[numPairs][2], b2[numPairs][2], a1[numPairs][2], a2[numPairs][2];
+    __m256d s0[numPairs][2], s1[numPairs][2];
+    Lanes c0[2], c1[2], c2[2], d1[2], d2[2], t0[2], t1[2];
+    double* left[numChains];
+    double* right[numChains];
+
+    for (int p = 0; p < numPairs; ++p)
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto& first = chains[2 * p];
+            const auto& second = chains[2 * p + 1];
+            b0[p][k] = join (first.b0[k], second.b0[k]);
+            b1[p][k] = join (first.b1[k], second.b1[k]);
+            b2[p][k] = join (first.b2[k], second.b2[k]);
+            a1[p][k] = join (first.a1[k], second.a1[k]);
+            a2[p][k] = join (first.a2[k], second.a2[k]);
+            s0[p][k] = join (first.s0[k], second.s0[k]);
+            s1[p][k] = join (first.s1[k], second.s1[k]);
+        }
+
+    if constexpr (withSingle)
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto& single = chains[numChains - 1];
+            c0[k] = single.b0[k];
+            c1[k] = single.b1[k];
+            c2[k] = single.b2[k];
+            d1[k] = single.a1[k];
+            d2[k] = single.a2[k];
+            t0[k] = single.s0[k];
+            t1[k] = single.s1[k];
+        }
+
+    for (int c = 0; c < numChains; ++c)
+    {
+        left[c] = chains[c].left;
+        right[c] = chains[c].right;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int p = 0; p < numPairs; ++p)
+        {
+            const auto low = twolanes::load (left[2 * p], right[2 * p], i);
+            const auto high = twolanes::load (left[2 * p + 1], right[2 * p + 1], i);
+            auto x = join (low, high);
+
+            for (int k = 0; k < 2; ++k)
+            {
+                const auto y = _mm256_add_pd (_mm256_mul_pd (b0[p][k], x), s0[p][k]);
+                s0[p][k] = _mm256_add_pd (
+                    _mm256_sub_pd (_mm256_mul_pd (b1[p][k], x), _mm256_mul_pd (a1[p][k], y)), s1[p][k]);
+                s1[p][k] = _mm256_sub_pd (_mm256_mul_pd (b2[p][k], x), _mm256_mul_pd (a2[p][k], y));
+                x = y;
+            }
+
+            twolanes::store ({ _mm256_castpd256_pd128 (x) }, left[2 * p], right[2 * p], i);
+            twolanes::store ({ _mm256_extractf128_pd (x, 1) }, left[2 * p + 1], right[2 * p + 1], i);
+        }
+
+        if constexpr (withSingle)
+        {
+            auto x = twolanes::load (left[numChains - 1], right[numChains - 1], i);
+            for (int k = 0; k < 2; ++k)
+            {
+                const auto y = c0[k] * x + t0[k];
+                t0[k] = c1[k] * x - d1[k] * y + t1[k];
+                t1[k] = c2[k] * x - d2[k] * y;
+                x = y;
+            }
+            twolanes::store (x, left[numChains - 1], right[numChains - 1], i);
+        }
+    }
+
+    for (int p = 0; p < numPairs; ++p)
+        for (int k = 0; k < 2; ++k)
+        {
+            chains[2 * p].s0[k] = { _mm256_castpd256_pd128 (s0[p][k]) };
+            chains[2 * p + 1].s0[k] = { _mm256_extractf128_pd (s0[p][k], 1) };
+            chains[2 * p].s1[k] = { _mm256_castpd256_pd128 (s1[p][k]) };
+            chains[2 * p + 1].s1[k] = { _mm256_extractf128_pd (s1[p][k], 1) };
+        }
+
+    if constexpr (withSingle)
+        for (int k = 0; k < 2; ++k)
+        {
+            chains[numChains - 1].s0[k] = t0[k];
+            chains[numChains - 1].s1[k] = t1[k];
+        }
+}
+
+// Asked once as the library loads, before any block.
+const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
+#endif
+
 void processChainsOfTwo (ChainStages* chains, int numChains, int numSamples) noexcept
 {
+#if defined(__SSE2__)
+    if (hasAvx2)
+    {
+        // Up to five chains in one pass: two pairs and one more.
+        while (numChains > 1)
+        {
+            const auto together = std::min (numChains, 5);
+
+            switch (together)
+            {
+                case 2:
+                    processChainsInFours<1, false> (chains, numSamples);
+                    break;
+                case 3:
+                    processChainsInFours<1, true> (chains, numSamples);
+                    break;
+                case 4:
+                    processChainsInFours<2, false> (chains, numSamples);
+                    break;
+                default:
+                    processChainsInFours<2, true> (chains, numSamples);
+                    break;
+            }
+
+            chains += together;
+            numChains -= together;
+        }
+
+        if (numChains == 1)
+            processChainsOfTwo<1> (chains, numSamples);
+        return;
+    }
+#endif
+
     // Up to four chains in one pass: more would not help the registers.
     while (numChains > 0)
     {
