@@ -2,6 +2,11 @@
 
 #include "TwoLanes.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -179,6 +184,307 @@ void processFusedStages (const FusedStage* stages, int numStages, double* left, 
             break;
     }
 }
+
+// processSecondOrderPairsInSeries, also noting in active[k] whether a non-zero sample entered
+// stage k on the right lane, and in active[numStages] whether one left the last stage.
+template<int numStages>
+void processSecondOrderPairsNoting (const FusedStage* stages, double* left, double* right, int numSamples,
+                                    bool* active) noexcept
+{
+    Lanes b0[numStages], b1[numStages], b2[numStages], a1[numStages], a2[numStages];
+    Lanes s0[numStages], s1[numStages];
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        const auto* cl = stages[k].leftCoefficients;
+        const auto* cr = stages[k].rightCoefficients;
+        b0[k] = Lanes::of (cl[0], cr[0]);
+        b1[k] = Lanes::of (cl[1], cr[1]);
+        b2[k] = Lanes::of (cl[2], cr[2]);
+        a1[k] = Lanes::of (cl[3], cr[3]);
+        a2[k] = Lanes::of (cl[4], cr[4]);
+        s0[k] = Lanes::of (stages[k].leftState[0], stages[k].rightState[0]);
+        s1[k] = Lanes::of (stages[k].leftState[1], stages[k].rightState[1]);
+    }
+
+#if defined(__SSE2__)
+    __m128d nonZero[numStages + 1];
+    for (auto& mask : nonZero)
+        mask = _mm_setzero_pd();
+    const auto zero = _mm_setzero_pd();
+#else
+    double seen[numStages + 1] {};
+#endif
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto x = twolanes::load (left, right, i);
+
+        for (int k = 0; k < numStages; ++k)
+        {
+#if defined(__SSE2__)
+            nonZero[k] = _mm_or_pd (nonZero[k], _mm_cmpneq_pd (x.value, zero));
+#else
+            seen[k] = x.right() != 0.0 ? 1.0 : seen[k];
+#endif
+            const auto y = b0[k] * x + s0[k];
+            s0[k] = b1[k] * x - a1[k] * y + s1[k];
+            s1[k] = b2[k] * x - a2[k] * y;
+            x = y;
+        }
+
+#if defined(__SSE2__)
+        nonZero[numStages] = _mm_or_pd (nonZero[numStages], _mm_cmpneq_pd (x.value, zero));
+#else
+        seen[numStages] = x.right() != 0.0 ? 1.0 : seen[numStages];
+#endif
+        twolanes::store (x, left, right, i);
+    }
+
+    for (int k = 0; k <= numStages; ++k)
+    {
+#if defined(__SSE2__)
+        active[k] = (_mm_movemask_pd (nonZero[k]) & 2) != 0;
+#else
+        active[k] = seen[k] != 0.0;
+#endif
+    }
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        stages[k].leftState[0] = s0[k].left();
+        stages[k].rightState[0] = s0[k].right();
+        stages[k].leftState[1] = s1[k].left();
+        stages[k].rightState[1] = s1[k].right();
+    }
+}
+
+// Each chain's two stages with their coefficients and state, for the side-by-side pass.
+struct ChainStages
+{
+    Lanes b0[2], b1[2], b2[2], a1[2], a2[2], s0[2], s1[2];
+    double* left;
+    double* right;
+};
+
+template<int numChains>
+void processChainsOfTwo (ChainStages* chains, int numSamples) noexcept
+{
+    // Locals, so that the stores of samples cannot be taken to change them.
+    Lanes b0[numChains][2], b1[numChains][2], b2[numChains][2], a1[numChains][2], a2[numChains][2];
+    Lanes s0[numChains][2], s1[numChains][2];
+    double* left[numChains];
+    double* right[numChains];
+
+    for (int c = 0; c < numChains; ++c)
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            b0[c][k] = chains[c].b0[k];
+            b1[c][k] = chains[c].b1[k];
+            b2[c][k] = chains[c].b2[k];
+            a1[c][k] = chains[c].a1[k];
+            a2[c][k] = chains[c].a2[k];
+            s0[c][k] = chains[c].s0[k];
+            s1[c][k] = chains[c].s1[k];
+        }
+        left[c] = chains[c].left;
+        right[c] = chains[c].right;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        for (int c = 0; c < numChains; ++c)
+        {
+            auto x = twolanes::load (left[c], right[c], i);
+
+            for (int k = 0; k < 2; ++k)
+            {
+                const auto y = b0[c][k] * x + s0[c][k];
+                s0[c][k] = b1[c][k] * x - a1[c][k] * y + s1[c][k];
+                s1[c][k] = b2[c][k] * x - a2[c][k] * y;
+                x = y;
+            }
+
+            twolanes::store (x, left[c], right[c], i);
+        }
+
+    for (int c = 0; c < numChains; ++c)
+        for (int k = 0; k < 2; ++k)
+        {
+            chains[c].s0[k] = s0[c][k];
+            chains[c].s1[k] = s1[c][k];
+        }
+}
+
+#if defined(__SSE2__)
+// Two chains to a four-lane register where the processor has AVX2 (left and right of the first,
+// then of the second), and one more chain in two lanes: every lane does the two-lane form's
+// arithmetic, so a chain comes out the same either way.
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d join (Lanes low, Lanes high) noexcept
+{
+    return _mm256_insertf128_pd (_mm256_castpd128_pd256 (low.value), high.value, 1);
+}
+
+template<int numPairs, bool withSingle>
+__attribute__ ((target ("avx2"))) void processChainsInFours (ChainStages* chains, int numSamples) noexcept
+{
+    constexpr int numChains = 2 * numPairs + (withSingle ? 1 : 0);
+    __m256d b0[numPairs][2], b1[numPairs][2], b2[numPairs][2], a1[numPairs][2], a2[numPairs][2];
+    __m256d s0[numPairs][2], s1[numPairs][2];
+    Lanes c0[2], c1[2], c2[2], d1[2], d2[2], t0[2], t1[2];
+    double* left[numChains];
+    double* right[numChains];
+
+    for (int p = 0; p < numPairs; ++p)
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto& first = chains[2 * p];
+            const auto& second = chains[2 * p + 1];
+            b0[p][k] = join (first.b0[k], second.b0[k]);
+            b1[p][k] = join (first.b1[k], second.b1[k]);
+            b2[p][k] = join (first.b2[k], second.b2[k]);
+            a1[p][k] = join (first.a1[k], second.a1[k]);
+            a2[p][k] = join (first.a2[k], second.a2[k]);
+            s0[p][k] = join (first.s0[k], second.s0[k]);
+            s1[p][k] = join (first.s1[k], second.s1[k]);
+        }
+
+    if constexpr (withSingle)
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto& single = chains[numChains - 1];
+            c0[k] = single.b0[k];
+            c1[k] = single.b1[k];
+            c2[k] = single.b2[k];
+            d1[k] = single.a1[k];
+            d2[k] = single.a2[k];
+            t0[k] = single.s0[k];
+            t1[k] = single.s1[k];
+        }
+
+    for (int c = 0; c < numChains; ++c)
+    {
+        left[c] = chains[c].left;
+        right[c] = chains[c].right;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int p = 0; p < numPairs; ++p)
+        {
+            const auto low = twolanes::load (left[2 * p], right[2 * p], i);
+            const auto high = twolanes::load (left[2 * p + 1], right[2 * p + 1], i);
+            auto x = join (low, high);
+
+            for (int k = 0; k < 2; ++k)
+            {
+                const auto y = _mm256_add_pd (_mm256_mul_pd (b0[p][k], x), s0[p][k]);
+                s0[p][k] = _mm256_add_pd (
+                    _mm256_sub_pd (_mm256_mul_pd (b1[p][k], x), _mm256_mul_pd (a1[p][k], y)), s1[p][k]);
+                s1[p][k] = _mm256_sub_pd (_mm256_mul_pd (b2[p][k], x), _mm256_mul_pd (a2[p][k], y));
+                x = y;
+            }
+
+            twolanes::store ({ _mm256_castpd256_pd128 (x) }, left[2 * p], right[2 * p], i);
+            twolanes::store ({ _mm256_extractf128_pd (x, 1) }, left[2 * p + 1], right[2 * p + 1], i);
+        }
+
+        if constexpr (withSingle)
+        {
+            auto x = twolanes::load (left[numChains - 1], right[numChains - 1], i);
+            for (int k = 0; k < 2; ++k)
+            {
+                const auto y = c0[k] * x + t0[k];
+                t0[k] = c1[k] * x - d1[k] * y + t1[k];
+                t1[k] = c2[k] * x - d2[k] * y;
+                x = y;
+            }
+            twolanes::store (x, left[numChains - 1], right[numChains - 1], i);
+        }
+    }
+
+    for (int p = 0; p < numPairs; ++p)
+        for (int k = 0; k < 2; ++k)
+        {
+            chains[2 * p].s0[k] = { _mm256_castpd256_pd128 (s0[p][k]) };
+            chains[2 * p + 1].s0[k] = { _mm256_extractf128_pd (s0[p][k], 1) };
+            chains[2 * p].s1[k] = { _mm256_castpd256_pd128 (s1[p][k]) };
+            chains[2 * p + 1].s1[k] = { _mm256_extractf128_pd (s1[p][k], 1) };
+        }
+
+    if constexpr (withSingle)
+        for (int k = 0; k < 2; ++k)
+        {
+            chains[numChains - 1].s0[k] = t0[k];
+            chains[numChains - 1].s1[k] = t1[k];
+        }
+}
+
+// Asked once as the library loads, before any block.
+const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
+#endif
+
+void processChainsOfTwo (ChainStages* chains, int numChains, int numSamples) noexcept
+{
+#if defined(__SSE2__)
+    if (hasAvx2)
+    {
+        // Up to five chains in one pass: two pairs and one more.
+        while (numChains > 1)
+        {
+            const auto together = std::min (numChains, 5);
+
+            switch (together)
+            {
+                case 2:
+                    processChainsInFours<1, false> (chains, numSamples);
+                    break;
+                case 3:
+                    processChainsInFours<1, true> (chains, numSamples);
+                    break;
+                case 4:
+                    processChainsInFours<2, false> (chains, numSamples);
+                    break;
+                default:
+                    processChainsInFours<2, true> (chains, numSamples);
+                    break;
+            }
+
+            chains += together;
+            numChains -= together;
+        }
+
+        if (numChains == 1)
+            processChainsOfTwo<1> (chains, numSamples);
+        return;
+    }
+#endif
+
+    // Up to four chains in one pass: more would not help the registers.
+    while (numChains > 0)
+    {
+        const auto together = numChains == 5 ? 3 : std::min (numChains, 4);
+
+        switch (together)
+        {
+            case 1:
+                processChainsOfTwo<1> (chains, numSamples);
+                break;
+            case 2:
+                processChainsOfTwo<2> (chains, numSamples);
+                break;
+            case 3:
+                processChainsOfTwo<3> (chains, numSamples);
+                break;
+            default:
+                processChainsOfTwo<4> (chains, numSamples);
+                break;
+        }
+
+        chains += together;
+        numChains -= together;
+    }
+}
 } // namespace
 
 bool IirSection::assign (const double* values, size_t numValues) noexcept
@@ -298,6 +604,131 @@ void IirSection::processPairsInSeries (IirSection* const* leftSections, IirSecti
         leftSections[k]->flushTinyState();
         rightSections[k]->flushTinyState();
     }
+}
+
+void IirSection::processSecondOrderPairsInSeriesNotingRight (IirSection* const* leftSections,
+                                                             IirSection* const* rightSections, int numStages,
+                                                             double* leftSamples, double* rightSamples,
+                                                             int numSamples, bool* rightActive) noexcept
+{
+    // Pairs that pass through are skipped: what enters them is what enters the next one run.
+    FusedStage fused[maximumFusedStages];
+    int runIndex[maximumFusedStages];
+    bool noted[maximumFusedStages + 1];
+    auto numFused = 0;
+    auto pending = 0; // stages not yet given a note
+
+    const auto runFused = [&]
+    {
+        if (numFused == 0)
+            return;
+
+        switch (numFused)
+        {
+            case 1:
+                processSecondOrderPairsNoting<1> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+            case 2:
+                processSecondOrderPairsNoting<2> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+            default:
+                processSecondOrderPairsNoting<3> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+        }
+
+        for (int j = 0; j < numFused; ++j)
+            for (; pending <= runIndex[j]; ++pending)
+                rightActive[pending] = noted[j];
+
+        numFused = 0;
+    };
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        auto& left = *leftSections[k];
+        auto& right = *rightSections[k];
+
+        if (left.passesThrough() && right.passesThrough())
+            continue;
+
+        fused[numFused] = { left.coefficients.data(), left.state.data(), right.coefficients.data(),
+                            right.state.data() };
+        runIndex[numFused++] = k;
+
+        if (numFused == maximumFusedStages)
+            runFused();
+    }
+
+    runFused();
+
+    // The stages after the last one run, and what leaves them all, see the samples as they now
+    // stand.
+    auto last = false;
+    for (int i = 0; i < numSamples && ! last; ++i)
+        last = rightSamples[i] != 0.0;
+    for (; pending <= numStages; ++pending)
+        rightActive[pending] = last;
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        leftSections[k]->flushTinyState();
+        rightSections[k]->flushTinyState();
+    }
+}
+
+void IirSection::processChainsSideBySide (const Chain* chains, int numChains, int numSamples) noexcept
+{
+    ChainStages together[maximumChainsSideBySide];
+    const Chain* joined[maximumChainsSideBySide];
+    auto count = 0;
+
+    for (int c = 0; c < numChains; ++c)
+    {
+        const auto& chain = chains[c];
+        auto fits = count < maximumChainsSideBySide;
+        for (int k = 0; k < 2; ++k)
+            fits = fits && chain.left[k]->order == 2 && chain.right[k]->order == 2 &&
+                   ! chain.left[k]->passesThrough() && ! chain.right[k]->passesThrough();
+
+        if (! fits)
+        {
+            processPairsInSeries (chain.left, chain.right, 2, chain.leftSamples, chain.rightSamples,
+                                  numSamples);
+            continue;
+        }
+
+        auto& stages = together[count];
+        for (int k = 0; k < 2; ++k)
+        {
+            const auto* cl = chain.left[k]->coefficients.data();
+            const auto* cr = chain.right[k]->coefficients.data();
+            stages.b0[k] = Lanes::of (cl[0], cr[0]);
+            stages.b1[k] = Lanes::of (cl[1], cr[1]);
+            stages.b2[k] = Lanes::of (cl[2], cr[2]);
+            stages.a1[k] = Lanes::of (cl[3], cr[3]);
+            stages.a2[k] = Lanes::of (cl[4], cr[4]);
+            stages.s0[k] = Lanes::of (chain.left[k]->state[0], chain.right[k]->state[0]);
+            stages.s1[k] = Lanes::of (chain.left[k]->state[1], chain.right[k]->state[1]);
+        }
+        stages.left = chain.leftSamples;
+        stages.right = chain.rightSamples;
+        joined[count++] = &chain;
+    }
+
+    processChainsOfTwo (together, count, numSamples);
+
+    for (int c = 0; c < count; ++c)
+        for (int k = 0; k < 2; ++k)
+        {
+            auto& left = *joined[c]->left[k];
+            auto& right = *joined[c]->right[k];
+            left.state[0] = together[c].s0[k].left();
+            right.state[0] = together[c].s0[k].right();
+            left.state[1] = together[c].s1[k].left();
+            right.state[1] = together[c].s1[k].right();
+            left.flushTinyState();
+            right.flushTinyState();
+        }
 }
 
 bool IirSection::passesThrough() const noexcept

@@ -38,6 +38,27 @@ public:
                                       int numStages, double* leftSamples, double* rightSamples,
                                       int numSamples) noexcept;
 
+    // processPairsInSeries on pairs that are all of the second order, noting for each stage
+    // whether any sample entering its right section was non-zero, and in rightActive[numStages]
+    // the same of what leaves the last one.
+    static void processSecondOrderPairsInSeriesNotingRight (IirSection* const* leftSections,
+                                                            IirSection* const* rightSections, int numStages,
+                                                            double* leftSamples, double* rightSamples,
+                                                            int numSamples, bool* rightActive) noexcept;
+
+    // Independent two-channel chains of two sections each, every chain over its own samples:
+    // the same as processPairsInSeries on each chain in turn. Chains of second-order sections
+    // run side by side within each sample, so that no chain waits on its own recursion.
+    struct Chain
+    {
+        IirSection* left[2];
+        IirSection* right[2];
+        double* leftSamples;
+        double* rightSamples;
+    };
+    static constexpr int maximumChainsSideBySide = 8;
+    static void processChainsSideBySide (const Chain* chains, int numChains, int numSamples) noexcept;
+
     size_t getOrder() const noexcept { return order; }
     // True when a block would come out exactly as it went in: the design cancels itself
     // (b0 = 1 and every other b equal to its a) and no state is left from an earlier design.

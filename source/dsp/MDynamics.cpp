@@ -3,6 +3,9 @@
 #include "dsp/FastMath.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 #include <cmath>
 #include <limits>
 
@@ -106,6 +109,102 @@ Law lawOf (const MDynamics& dynamics)
 
 constexpr int chunk = 256;
 
+#if defined(__SSE2__)
+using fastmath::select;
+
+// The law on two envelope values: their gains in dB and what the sum takes of each.
+inline void lawOnTwo (const Law& law, const double* envelope, float* gainDb, float* contribution)
+{
+    const auto y = _mm_loadu_pd (envelope);
+    const auto logDb = _mm_mul_pd (_mm_set1_pd (law.dbPerOctave), fastmath::log2 (y));
+    const auto floor = _mm_set1_pd (floorDb);
+    const auto finiteDb = select (_mm_cmpgt_pd (logDb, floor), logDb, floor);
+    const auto realDb = select (_mm_cmple_pd (y, _mm_set1_pd (maxFinite)), finiteDb, _mm_set1_pd (infinity));
+    const auto levelDb = select (_mm_cmpgt_pd (y, _mm_setzero_pd()), realDb, floor);
+
+    const auto d = _mm_cvtpd_ps (_mm_sub_pd (levelDb, _mm_set1_pd (law.thresholdDb)));
+    const auto hv = _mm_set1_ps (law.h);
+    const auto dh = _mm_add_ps (d, hv);
+    const auto inKnee =
+        _mm_div_ps (_mm_mul_ps (_mm_mul_ps (dh, dh), _mm_set1_ps (law.eHalf)), _mm_set1_ps (law.knee));
+    const auto above = _mm_mul_ps (d, _mm_set1_ps (law.e));
+    const auto withinKnee = select (_mm_cmple_ps (d, hv), inKnee, above);
+    const auto g = select (_mm_cmple_ps (d, _mm_sub_ps (_mm_setzero_ps(), hv)), _mm_setzero_ps(), withinKnee);
+
+    const auto floorF = _mm_set1_ps (floorDbF);
+    const auto floored = select (_mm_cmpgt_ps (g, floorF), g, floorF);
+    const auto taken =
+        select (_mm_cmpgt_ps (g, _mm_set1_ps (overflowDb)), _mm_set1_ps ((float) infinity), floored);
+    _mm_storel_pi ((__m64*) gainDb, g);
+    _mm_storel_pi ((__m64*) contribution, taken);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d selectPd (__m256d mask, __m256d a, __m256d b)
+{
+    return _mm256_or_pd (_mm256_and_pd (mask, a), _mm256_andnot_pd (mask, b));
+}
+
+// The same on four values at once, where the processor has AVX2: every lane does the two-lane
+// form's arithmetic, so a value gets the same result either way.
+__attribute__ ((target ("avx2"))) void lawOnFours (const Law& law, const double* envelope, float* gainDb,
+                                                   float* contribution, int count)
+{
+    const auto mantissaMask = _mm256_set1_epi64x (0x000fffffffffffffll);
+    const auto exponentOfOne = _mm256_set1_epi64x (0x3ff0000000000000ll);
+    const auto magicBits = _mm256_set1_epi64x (0x4330000000000000ll);
+    const auto one = _mm256_set1_pd (1.0);
+
+    for (int i = 0; i + 4 <= count; i += 4)
+    {
+        const auto y = _mm256_loadu_pd (envelope + i);
+
+        // fastmath::log2, step for step.
+        const auto bits = _mm256_castpd_si256 (y);
+        auto m = _mm256_castsi256_pd (_mm256_or_si256 (_mm256_and_si256 (bits, mantissaMask), exponentOfOne));
+        auto e =
+            _mm256_sub_pd (_mm256_castsi256_pd (_mm256_or_si256 (_mm256_srli_epi64 (bits, 52), magicBits)),
+                           _mm256_set1_pd (4503599627370496.0 + 1023.0));
+        const auto high = _mm256_cmp_pd (m, _mm256_set1_pd (1.4142135623730951), _CMP_GT_OS);
+        m = selectPd (high, _mm256_mul_pd (m, _mm256_set1_pd (0.5)), m);
+        e = selectPd (high, _mm256_add_pd (e, one), e);
+        const auto s = _mm256_div_pd (_mm256_sub_pd (m, one), _mm256_add_pd (m, one));
+        const auto z = _mm256_mul_pd (s, s);
+        auto p = _mm256_set1_pd (fastmath::log2Leading);
+        for (const auto c : fastmath::log2Series)
+            p = _mm256_add_pd (_mm256_mul_pd (p, z), _mm256_set1_pd (c));
+        const auto log2y = _mm256_add_pd (
+            e, _mm256_mul_pd (_mm256_set1_pd (2.0 * 1.4426950408889634), _mm256_mul_pd (s, p)));
+
+        const auto logDb = _mm256_mul_pd (_mm256_set1_pd (law.dbPerOctave), log2y);
+        const auto floor = _mm256_set1_pd (floorDb);
+        const auto finiteDb = selectPd (_mm256_cmp_pd (logDb, floor, _CMP_GT_OS), logDb, floor);
+        const auto realDb = selectPd (_mm256_cmp_pd (y, _mm256_set1_pd (maxFinite), _CMP_LE_OS), finiteDb,
+                                      _mm256_set1_pd (infinity));
+        const auto levelDb = selectPd (_mm256_cmp_pd (y, _mm256_setzero_pd(), _CMP_GT_OS), realDb, floor);
+
+        const auto d = _mm256_cvtpd_ps (_mm256_sub_pd (levelDb, _mm256_set1_pd (law.thresholdDb)));
+        const auto hv = _mm_set1_ps (law.h);
+        const auto dh = _mm_add_ps (d, hv);
+        const auto inKnee =
+            _mm_div_ps (_mm_mul_ps (_mm_mul_ps (dh, dh), _mm_set1_ps (law.eHalf)), _mm_set1_ps (law.knee));
+        const auto above = _mm_mul_ps (d, _mm_set1_ps (law.e));
+        const auto withinKnee = select (_mm_cmple_ps (d, hv), inKnee, above);
+        const auto g =
+            select (_mm_cmple_ps (d, _mm_sub_ps (_mm_setzero_ps(), hv)), _mm_setzero_ps(), withinKnee);
+
+        const auto floorF = _mm_set1_ps (floorDbF);
+        const auto floored = select (_mm_cmpgt_ps (g, floorF), g, floorF);
+        const auto taken =
+            select (_mm_cmpgt_ps (g, _mm_set1_ps (overflowDb)), _mm_set1_ps ((float) infinity), floored);
+        _mm_storeu_ps (gainDb + i, g);
+        _mm_storeu_ps (contribution + i, taken);
+    }
+}
+
+// Asked once as the library loads, before any block.
+const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
+#endif
+
 // The sum of the law over a chunk of envelope values, which it reorders; `last` becomes the
 // last sample's gain in dB.
 double sumOverChunk (const Law& law, double* envelope, int length, float& last)
@@ -127,46 +226,30 @@ double sumOverChunk (const Law& law, double* envelope, int length, float& last)
     auto sum = 0.0;
 
 #if defined(__SSE2__)
-    using fastmath::select;
-    auto sums = _mm_setzero_pd();
-    for (; i + 2 <= count; i += 2)
+    float contribution[chunk + 4];
+    if (hasAvx2)
     {
-        const auto y = _mm_loadu_pd (envelope + i);
-        const auto logDb = _mm_mul_pd (_mm_set1_pd (law.dbPerOctave), fastmath::log2 (y));
-        const auto floor = _mm_set1_pd (floorDb);
-        const auto finiteDb = select (_mm_cmpgt_pd (logDb, floor), logDb, floor);
-        const auto realDb =
-            select (_mm_cmple_pd (y, _mm_set1_pd (maxFinite)), finiteDb, _mm_set1_pd (infinity));
-        const auto levelDb = select (_mm_cmpgt_pd (y, _mm_setzero_pd()), realDb, floor);
-
-        const auto d = _mm_cvtpd_ps (_mm_sub_pd (levelDb, _mm_set1_pd (law.thresholdDb)));
-        const auto hv = _mm_set1_ps (law.h);
-        const auto dh = _mm_add_ps (d, hv);
-        const auto inKnee =
-            _mm_div_ps (_mm_mul_ps (_mm_mul_ps (dh, dh), _mm_set1_ps (law.eHalf)), _mm_set1_ps (law.knee));
-        const auto above = _mm_mul_ps (d, _mm_set1_ps (law.e));
-        const auto withinKnee = select (_mm_cmple_ps (d, hv), inKnee, above);
-        const auto g =
-            select (_mm_cmple_ps (d, _mm_sub_ps (_mm_setzero_ps(), hv)), _mm_setzero_ps(), withinKnee);
-        _mm_storeu_ps (gainDb + i, g);
-
-        const auto floorF = _mm_set1_ps (floorDbF);
-        const auto floored = select (_mm_cmpgt_ps (g, floorF), g, floorF);
-        const auto contribution =
-            select (_mm_cmpgt_ps (g, _mm_set1_ps (overflowDb)), _mm_set1_ps ((float) infinity), floored);
-        sums = _mm_add_pd (sums, _mm_cvtps_pd (contribution));
+        lawOnFours (law, envelope, gainDb, contribution, count);
+        i = count - count % 4;
     }
+    for (; i + 2 <= count; i += 2)
+        lawOnTwo (law, envelope + i, gainDb + i, contribution + i);
 
-    double lanes[2];
-    _mm_storeu_pd (lanes, sums);
-    sum = lanes[0] + lanes[1];
+    // Summed two lanes at a time, in the order the two-lane form always took.
+    auto even = 0.0, odd = 0.0;
+    for (int k = 0; k < i; k += 2)
+    {
+        even += (double) contribution[k];
+        odd += (double) contribution[k + 1];
+    }
+    sum = even + odd;
 #endif
 
     for (; i < count; ++i)
     {
-        auto contribution = 0.0f;
-        gainDb[i] = law.gainDb (envelope[i], contribution);
-        sum += (double) contribution;
+        auto taken = 0.0f;
+        gainDb[i] = law.gainDb (envelope[i], taken);
+        sum += (double) taken;
     }
 
     last = lastActs ? gainDb[count - 1] : 0.0f;

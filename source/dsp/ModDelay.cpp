@@ -107,14 +107,22 @@ void ModDelay::processChunk (juce::dsp::AudioBlock<double> block) noexcept
     for (int i = 0; i < n; ++i)
         swing[i] = (double) (float) ((double) (float) (base * (swing[i] * d)) + base);
 
-    for (size_t c = 0; c < block.getNumChannels(); ++c)
+    if (block.getNumChannels() == 2)
     {
-        auto& line = lines[c];
-        auto* samples = block.getChannelPointer (c);
-        for (int i = 0; i < n; ++i)
+        ModDelayLine::processPair (lines[0], block.getChannelPointer (0), lines[1],
+                                   block.getChannelPointer (1), swing, n);
+    }
+    else
+    {
+        for (size_t c = 0; c < block.getNumChannels(); ++c)
         {
-            line.setDelayMs ((float) swing[i]);
-            line.processSample (samples[i]);
+            auto& line = lines[c];
+            auto* samples = block.getChannelPointer (c);
+            for (int i = 0; i < n; ++i)
+            {
+                line.setDelayMs ((float) swing[i]);
+                line.processSample (samples[i]);
+            }
         }
     }
 

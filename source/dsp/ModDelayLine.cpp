@@ -21,3 +21,80 @@ void ModDelayLine::setSmoothing (float amount) noexcept
 {
     coefficient = 0.00101f - (amount * 0.0009900001f / 100.0f + 0.00001f);
 }
+
+void ModDelayLine::processPair (ModDelayLine& a, double* xa, ModDelayLine& b, double* xb,
+                                const double* delaysMs, int n) noexcept
+{
+    if (a.size == 0 || b.size == 0 || n <= 0)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            a.setDelayMs ((float) delaysMs[i]);
+            a.processSample (xa[i]);
+            b.setDelayMs ((float) delaysMs[i]);
+            b.processSample (xb[i]);
+        }
+        return;
+    }
+
+    float* const data[2] = { a.buffer.data(), b.buffer.data() };
+    ModDelayLine* const lines[2] = { &a, &b };
+    double* const samples[2] = { xa, xb };
+    int size[2], writeIndex[2], readIndex[2];
+    double samplesPerMs[2];
+    float maximumDelayMs[2], delayMs[2], targetSamples[2], currentSamples[2], coefficient[2];
+
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto& line = *lines[k];
+        size[k] = line.size;
+        writeIndex[k] = line.writeIndex;
+        readIndex[k] = line.readIndex;
+        samplesPerMs[k] = line.samplesPerMs;
+        maximumDelayMs[k] = line.maximumDelayMs;
+        delayMs[k] = line.delayMs;
+        targetSamples[k] = line.targetSamples;
+        currentSamples[k] = line.currentSamples;
+        coefficient[k] = line.coefficient;
+    }
+
+    // Step for step as setDelayMs and processSample.
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 2; ++k)
+        {
+            delayMs[k] = juce::jlimit (0.0f, maximumDelayMs[k], (float) delaysMs[i]);
+            targetSamples[k] = (float) (delayMs[k] * samplesPerMs[k]);
+
+            auto& x = samples[k][i];
+            data[k][(size_t) writeIndex[k]] = (float) x;
+            if (++writeIndex[k] == size[k])
+                writeIndex[k] = 0;
+
+            currentSamples[k] += (targetSamples[k] - currentSamples[k]) * coefficient[k];
+            if (std::abs (targetSamples[k] - currentSamples[k]) < 0.00001f)
+                currentSamples[k] = targetSamples[k];
+
+            const auto whole = juce::jmin ((int) currentSamples[k], size[k] - 1);
+            const auto fraction = currentSamples[k] - (float) whole;
+            auto r = readIndex[k] - whole;
+            if (r < 0)
+                r += size[k];
+
+            const auto first = data[k][(size_t) r];
+            const auto second = data[k][(size_t) (r > 0 ? r - 1 : size[k] - 1)];
+            x = first + (second - first) * fraction;
+
+            if (++readIndex[k] == size[k])
+                readIndex[k] = 0;
+        }
+
+    for (int k = 0; k < 2; ++k)
+    {
+        auto& line = *lines[k];
+        line.writeIndex = writeIndex[k];
+        line.readIndex = readIndex[k];
+        line.delayMs = delayMs[k];
+        line.targetSamples = targetSamples[k];
+        line.currentSamples = currentSamples[k];
+    }
+}

@@ -52,6 +52,11 @@ public:
             readIndex = 0;
     }
 
+    // For each sample i: setDelayMs (delaysMs[i]) and processSample on each line in turn. The
+    // two lines go side by side, their state held in locals, so neither waits on the other.
+    static void processPair (ModDelayLine& a, double* xa, ModDelayLine& b, double* xb, const double* delaysMs,
+                             int n) noexcept;
+
     float getDelayMs() const noexcept { return delayMs; }
     float getMaximumDelayMs() const noexcept { return maximumDelayMs; }
     float getTargetSamples() const noexcept { return targetSamples; }

@@ -9,6 +9,14 @@ using Designs = juce::dsp::IIR::ArrayCoefficients<double>;
 constexpr float initialFrequency = 100.0f, initialQ = 0.707f, initialGain = 1.0f;
 constexpr float lowestSetFrequency = 5.0f;
 
+struct FilterList
+{
+    StereoFilter* const* first;
+    int count;
+    StereoFilter* const* begin() const noexcept { return first; }
+    StereoFilter* const* end() const noexcept { return first + count; }
+};
+
 int channelIndex (int channel) noexcept
 {
     return channel == 1 ? 1 : 0;
@@ -63,9 +71,16 @@ void StereoFilter::process (juce::AudioBuffer<double>& buffer) noexcept
 void StereoFilter::processInSeries (std::initializer_list<StereoFilter*> filters,
                                     juce::AudioBuffer<double>& buffer) noexcept
 {
-    constexpr int maximumStages = 8;
+    processInSeries (filters.begin(), (int) filters.size(), buffer);
+}
 
-    if (buffer.getNumChannels() < 2 || filters.size() > (size_t) maximumStages)
+void StereoFilter::processInSeries (StereoFilter* const* filterList, int count,
+                                    juce::AudioBuffer<double>& buffer) noexcept
+{
+    constexpr int maximumStages = maximumInSeries;
+    const FilterList filters { filterList, juce::jmax (0, count) };
+
+    if (buffer.getNumChannels() < 2 || count > maximumStages)
     {
         for (auto* f : filters)
             f->process (buffer);
@@ -109,6 +124,105 @@ void StereoFilter::processInSeries (std::initializer_list<StereoFilter*> filters
 
     for (auto* f : filters)
         f->endBlock();
+}
+
+void StereoFilter::processInSeriesNotingRight (StereoFilter* const* filters, int count,
+                                               juce::AudioBuffer<double>& buffer, bool* rightActive) noexcept
+{
+    constexpr int maximumStages = 8;
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int f = 0; f < count; ++f)
+        filters[f]->beginBlock();
+
+    IirSection* lefts[maximumStages] {};
+    IirSection* rights[maximumStages] {};
+    int filterOf[maximumStages] {};
+    auto numStages = 0;
+    auto together = buffer.getNumChannels() >= 2 && count <= maximumStages;
+
+    for (int f = 0; f < count && together; ++f)
+    {
+        auto* filter = filters[f];
+        if (filter->isBypassed())
+            continue;
+
+        together = filter->type != bandEq && filter->sections[0].getOrder() == 2 &&
+                   filter->sections[1].getOrder() == 2;
+        lefts[numStages] = &filter->sections[0];
+        rights[numStages] = &filter->sections[1];
+        filterOf[numStages++] = f;
+    }
+
+    if (together)
+    {
+        bool noted[maximumStages + 1] {};
+        IirSection::processSecondOrderPairsInSeriesNotingRight (
+            lefts, rights, numStages, buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples,
+            noted);
+
+        // A bypassed filter sees what the next one run sees, or what leaves them all.
+        for (int f = count - 1, stage = numStages; f >= 0; --f)
+        {
+            if (stage > 0 && filterOf[stage - 1] == f)
+                --stage;
+            rightActive[f] = noted[stage];
+        }
+    }
+    else
+    {
+        for (int f = 0; f < count; ++f)
+        {
+            rightActive[f] = buffer.getNumChannels() >= 2 && buffer.getMagnitude (1, 0, numSamples) > 0.0;
+            if (! filters[f]->isBypassed())
+                filters[f]->filter (buffer);
+        }
+    }
+
+    for (int f = 0; f < count; ++f)
+        filters[f]->endBlock();
+}
+
+void StereoFilter::processChainsSideBySide (StereoFilter* const* firstStages,
+                                            StereoFilter* const* secondStages,
+                                            juce::AudioBuffer<double>* const* buffers, int numChains) noexcept
+{
+    IirSection::Chain chains[IirSection::maximumChainsSideBySide] {};
+    StereoFilter* joined[2 * IirSection::maximumChainsSideBySide] {};
+    auto count = 0, length = -1;
+
+    for (int c = 0; c < numChains; ++c)
+    {
+        auto* first = firstStages[c];
+        auto* second = secondStages[c];
+        auto& buffer = *buffers[c];
+
+        const auto fits = count < IirSection::maximumChainsSideBySide && buffer.getNumChannels() >= 2 &&
+                          ! first->isBypassed() && ! second->isBypassed() && first->type != bandEq &&
+                          second->type != bandEq && (length < 0 || buffer.getNumSamples() == length);
+
+        if (! fits)
+        {
+            processInSeries ({ first, second }, buffer);
+            continue;
+        }
+
+        first->beginBlock();
+        second->beginBlock();
+        chains[count] = { { &first->sections[0], &second->sections[0] },
+                          { &first->sections[1], &second->sections[1] },
+                          buffer.getWritePointer (0),
+                          buffer.getWritePointer (1) };
+        joined[2 * count] = first;
+        joined[2 * count + 1] = second;
+        length = buffer.getNumSamples();
+        ++count;
+    }
+
+    IirSection::processChainsSideBySide (chains, count, length);
+
+    for (int f = 0; f < 2 * count; ++f)
+        joined[f]->endBlock();
 }
 
 void StereoFilter::beginBlock() noexcept

@@ -46,6 +46,18 @@ public:
     // one pass over the block.
     static void processInSeries (std::initializer_list<StereoFilter*> filters,
                                  juce::AudioBuffer<double>& buffer) noexcept;
+    // The same for `count` filters (at most maximumInSeries) given as a list.
+    static constexpr int maximumInSeries = 8;
+    static void processInSeries (StereoFilter* const* filters, int count,
+                                 juce::AudioBuffer<double>& buffer) noexcept;
+    // processInSeries on `count` filters, noting for each whether any sample entering its
+    // channel 1 was non-zero (false when the buffer has one channel).
+    static void processInSeriesNotingRight (StereoFilter* const* filters, int count,
+                                            juce::AudioBuffer<double>& buffer, bool* rightActive) noexcept;
+    // processInSeries ({ firstStages[c], secondStages[c] }, *buffers[c]) for every chain c, the
+    // chains side by side in one pass. Chains share no filter and no buffer.
+    static void processChainsSideBySide (StereoFilter* const* firstStages, StereoFilter* const* secondStages,
+                                         juce::AudioBuffer<double>* const* buffers, int numChains) noexcept;
 
     //==============================================================================
     // A right value of 0 or below means the same as left. A left frequency of 0 or below is 5 Hz.

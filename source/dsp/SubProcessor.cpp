@@ -200,10 +200,18 @@ void SubProcessor::processKeys (SubProcessor* const* bands, juce::AudioBuffer<do
     double sums[2 * maxBandsTogether];
     auto used = 0;
 
+    StereoFilter* lowPasses[maxBandsTogether] {};
+    StereoFilter* highPasses[maxBandsTogether] {};
     for (int b = 0; b < count; ++b)
     {
-        bands[b]->filterKey (*keys[b]);
+        bands[b]->applyPendingDynamics();
+        lowPasses[b] = &bands[b]->sideLowPass;
+        highPasses[b] = &bands[b]->sideHighPass;
+    }
+    StereoFilter::processChainsSideBySide (lowPasses, highPasses, keys, count);
 
+    for (int b = 0; b < count; ++b)
+    {
         const auto keyChannels = keys[b]->getNumChannels();
         if (keyChannels > 0)
         {
@@ -251,6 +259,46 @@ void SubProcessor::processAudio (juce::AudioBuffer<double>& audio,
 
     if (parameter (sideListenParameter) != 0.0f)
         listenToSideChain (audio, sideChain);
+}
+
+void SubProcessor::processAudioInSeries (SubProcessor* const* bands,
+                                         const juce::AudioBuffer<double>* const* keys, int count,
+                                         juce::AudioBuffer<double>& audio) noexcept
+{
+    // A band that outputs its key, or a layout whose meters read differently, goes on its own.
+    auto together = count <= maxBandsTogether && audio.getNumChannels() >= 2;
+    for (int b = 0; b < count; ++b)
+        together =
+            together && bands[b]->setup.numChannels == 2 && bands[b]->parameter (sideListenParameter) == 0.0f;
+
+    if (! together)
+    {
+        for (int b = 0; b < count; ++b)
+            bands[b]->processAudio (audio, *keys[b]);
+        return;
+    }
+
+    float leftDb[maxBandsTogether], rightDb[maxBandsTogether];
+    StereoFilter* filters[maxBandsTogether] {};
+    bool rightActive[maxBandsTogether] {};
+
+    // The meters read the gains the filters were left with by the previous block.
+    for (int b = 0; b < count; ++b)
+    {
+        auto& band = *bands[b];
+        leftDb[b] = band.getEffectiveGainDb (0);
+        rightDb[b] = band.getEffectiveGainDb (1);
+        band.updateBandGain();
+        band.bandFilter.updateCoefficients();
+        filters[b] = &band.bandFilter;
+    }
+
+    StereoFilter::processInSeriesNotingRight (filters, count, audio, rightActive);
+
+    // As updateGainMeter: a silent right channel entering the band leaves the left one alone.
+    for (int b = 0; b < count; ++b)
+        bands[b]->gainMeter.process (rightActive[b] ? (leftDb[b] + rightDb[b]) / 2.0f : leftDb[b],
+                                     audio.getNumSamples());
 }
 
 void SubProcessor::detect (const juce::AudioBuffer<double>& sideChain, int numSamples) noexcept

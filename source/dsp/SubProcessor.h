@@ -61,6 +61,11 @@ public:
     static void processKeys (SubProcessor* const* bands, juce::AudioBuffer<double>* const* keys, int count,
                              int numSamples) noexcept;
     void processAudio (juce::AudioBuffer<double>& audio, const juce::AudioBuffer<double>& sideChain) noexcept;
+    // processAudio of each band in turn on the same audio, each with its own key; the band
+    // filters run together within each sample where they can.
+    static void processAudioInSeries (SubProcessor* const* bands,
+                                      const juce::AudioBuffer<double>* const* keys, int count,
+                                      juce::AudioBuffer<double>& audio) noexcept;
 
     //==============================================================================================
     // The last value set for a parameter (0 for an unknown index).

@@ -92,6 +92,17 @@ void ToneSection::process (juce::AudioBuffer<double>& buffer) noexcept
         StereoFilter::processInSeries ({ lowFilter.get(), mainFilter.get() }, buffer);
 }
 
+int ToneSection::listFilters (StereoFilter** list) noexcept
+{
+    list[0] = lowFilter.get();
+    list[1] = mainFilter.get();
+    if (getAmount() >= 0.0f)
+        return 2;
+
+    list[2] = companionFilter.get();
+    return 3;
+}
+
 void ToneSection::updateLowFilter() noexcept
 {
     // About +0.07 dB.

@@ -38,6 +38,8 @@ public:
     void update (float spreadLeft, float spreadRight) noexcept;
     // Low bell, main bell, then the companion when the amount is below 0.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
+    // The filters process() runs, in its order, written from `list`; returns their count (2 or 3).
+    int listFilters (StereoFilter** list) noexcept;
 
     //==============================================================================
     // Any thread; they take effect at the next update().

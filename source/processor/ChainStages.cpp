@@ -103,44 +103,62 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
     if (processSpec.numChannels <= 1 || block.getNumChannels() < 2)
         return;
 
-    auto& filtered = stageBuffers[0];
-    auto& mid = stageBuffers[1];
-    auto& side = stageBuffers[2];
+    // The stage's copies, taken one sample at a time in one pass: scaled, split into mid and
+    // side, the side's low cut, decoded, scaled back, the difference from the block, scaled,
+    // folded to the mid and scaled again. Each step is the arithmetic of the whole-block form.
+    const auto down = (double) powerOfTen (-1.2f), up = (double) powerOfTen (1.2f);
+    const auto differenceGain = (double) powerOfTen (0.3f);
+    const auto intoDrives = (double) (2.0f + powerOfTen (-0.95f));
+    const auto outOfDrives = (double) ((powerOfTen (0.95f) - 2.0f) * -1.0f);
     const auto n = block.getNumSamples();
 
-    copyInto (filtered, block);
-    filtered.applyGain (powerOfTen (-1.2f));
-    copyInto (mid, filtered);
-    makeMid (mid);
-    copyInto (side, filtered);
-    makeSide (side);
+    auto* left = block.getWritePointer (0);
+    auto* right = block.getWritePointer (1);
+    auto& folded = stageBuffers[0];
+    auto* foldedLeft = folded.getWritePointer (0);
+    auto* foldedRight = folded.getWritePointer (1);
 
-    juce::dsp::AudioBlock<double> sideBlock (side);
-    sideLowCut->process (juce::dsp::ProcessContextReplacing<double> (sideBlock));
+    auto& cut = sideLowCutStep;
+    const auto g = cut.g, h = cut.h, feedback = cut.g + cut.r2;
+    auto s1 = cut.s1, s2 = cut.s2;
 
-    decodeMidSideFrom (filtered, mid, side);
-    filtered.applyGain (powerOfTen (1.2f));
+    for (int i = 0; i < n; ++i)
+    {
+        const auto l = left[i], r = right[i];
+        const auto fl = l * down, fr = r * down;
+        const auto mid = (double) (float) ((fl + fr) * 0.5);
+        const auto side = (fl - fr) * 0.5;
 
-    // What the side's low cut changed, folded to the mid and saturated.
-    auto& difference = filtered;
-    for (int ch = 0; ch < 2; ++ch)
-        difference.addFrom (ch, 0, block, ch, 0, n, -1.0);
-    difference.applyGain (powerOfTen (0.3f));
+        const auto highPassed = h * (side - s1 * feedback - s2);
+        const auto bandPassed = highPassed * g + s1;
+        s1 = highPassed * g + bandPassed;
+        const auto lowPassed = bandPassed * g + s2;
+        s2 = bandPassed * g + lowPassed;
 
-    makeMid (difference);
-    difference.applyGain (2.0f + powerOfTen (-0.95f));
+        const auto dl = ((mid + highPassed) * up + l * -1.0) * differenceGain;
+        const auto dr = ((mid - highPassed) * up + r * -1.0) * differenceGain;
+        foldedLeft[i] = foldedRight[i] = (double) (float) ((dl + dr) * 0.5) * intoDrives;
+    }
+
+    // As the filter flushes its state after each block.
+    for (auto* state : { &s1, &s2 })
+        if (! (*state < (double) -1.0e-8f || *state > (double) 1.0e-8f))
+            *state = 0.0;
+    cut.s1 = s1;
+    cut.s2 = s2;
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        auto* samples = difference.getWritePointer (ch);
+        auto* samples = folded.getWritePointer (ch);
         lowBandDrives[0]->processBlock (samples, n, ch);
         lowBandDrives[1]->processBlock (samples, n, ch);
     }
 
-    difference.applyGain ((powerOfTen (0.95f) - 2.0f) * -1.0f);
-
-    for (int ch = 0; ch < 2; ++ch)
-        block.addFrom (ch, 0, difference, ch, 0, n);
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] += foldedLeft[i] * outOfDrives;
+        right[i] += foldedRight[i] * outOfDrives;
+    }
 }
 
 void PluginProcessor::processBWLimiterStage (juce::AudioBuffer<double>& block)
@@ -182,6 +200,13 @@ void PluginProcessor::prepareLowBandFilters (const juce::dsp::ProcessSpec& setup
     sideLowCut->setType (juce::dsp::StateVariableTPTFilterType::highpass);
     sideLowCut->setCutoffFrequency ((double) (38.0f + 52.0f * 1.0f / 100.0f));
     sideLowCut->setResonance (0.55);
+
+    // The filter's own design, for the stage's single-lane form of it.
+    auto& cut = sideLowCutStep;
+    cut.g = std::tan (juce::MathConstants<double>::pi * sideLowCut->getCutoffFrequency() / setup.sampleRate);
+    cut.r2 = 1.0 / sideLowCut->getResonance();
+    cut.h = 1.0 / (1.0 + cut.r2 * cut.g + cut.g * cut.g);
+    cut.s1 = cut.s2 = 0.0;
 
     for (auto& drive : lowBandDrives)
     {

@@ -85,8 +85,9 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
             SubProcessor::processKeys (bandList, keys, 5, work.getNumSamples());
 
-            for (int b = 0; b < 5; ++b)
-                bands[b].processAudio (work, bandKeyCopies[b]);
+            const juce::AudioBuffer<double>* const keysLeft[] = { keys[0], keys[1], keys[2], keys[3],
+                                                                  keys[4] };
+            SubProcessor::processAudioInSeries (bandList, keysLeft, 5, work);
         }
 
         {
@@ -144,11 +145,15 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
         {
             const StageClock clock (stageTimes, StageTimes::tone);
-            toneGroupFilters[0]->process (work);
-            toneSections[0]->process (work);
+            // The whole group in one pass: every one of its filters is a filter of the block alone.
+            StereoFilter* group[StereoFilter::maximumInSeries];
+            auto count = 0;
+            group[count++] = toneGroupFilters[0].get();
+            count += toneSections[0]->listFilters (group + count);
             if (! toneGroupFilters[0]->isBypassed() && isOn (internalParams[73]))
-                toneSections[1]->process (work);
-            toneGroupFilters[1]->process (work);
+                count += toneSections[1]->listFilters (group + count);
+            group[count++] = toneGroupFilters[1].get();
+            StereoFilter::processInSeries (group, count, work);
         }
 
         {

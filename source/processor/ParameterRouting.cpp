@@ -37,6 +37,71 @@ int suspendableIndex (const juce::String& parameterID)
             return i;
     return -1;
 }
+enum ParameterAction
+{
+    noAction,
+    modulationOnAction,
+    delayOnAction,
+    delaySpeedAction,
+    delayFeedbackAction,
+    delayOffsetAction,
+    delayBlendAction,
+    delayLowPassAction,
+    delayHighPassAction,
+    inputAction,
+    outputAction,
+    hissAction,
+    hissDimAction,
+    lowShelfGainAction,
+    highShelfGainAction,
+    tapeModelAction,
+    loFiOnAction,
+    loFiRangeAction,
+    lowBiasOnAction,
+    lowBiasAction,
+    highBiasOnAction,
+    highBiasAction,
+    wowAction,
+    flutterAction,
+    widenerAction,
+    flangeOnAction,
+};
+
+struct ActionOf
+{
+    const char* identifier;
+    ParameterAction action;
+};
+
+constexpr ActionOf parameterActionTable[] = {
+    { ParamIDs::modulationOn, modulationOnAction },
+    { ParamIDs::delayOn, delayOnAction },
+    { ParamIDs::delaySpeed, delaySpeedAction },
+    { ParamIDs::delayFeedback, delayFeedbackAction },
+    { ParamIDs::delayOffset, delayOffsetAction },
+    { ParamIDs::delayBlend, delayBlendAction },
+    { ParamIDs::delayLowPass, delayLowPassAction },
+    { ParamIDs::delayHighPass, delayHighPassAction },
+    { ParamIDs::input, inputAction },
+    { ParamIDs::output, outputAction },
+    { ParamIDs::hiss, hissAction },
+    { ParamIDs::hissDim, hissDimAction },
+    { ParamIDs::lowShelfGain, lowShelfGainAction },
+    { ParamIDs::highShelfGain, highShelfGainAction },
+    { ParamIDs::tapeSpeed, tapeModelAction },
+    { ParamIDs::tapeFormula, tapeModelAction },
+    { ParamIDs::tapeMode, tapeModelAction },
+    { ParamIDs::loFiOn, loFiOnAction },
+    { ParamIDs::loFiRange, loFiRangeAction },
+    { ParamIDs::lowBiasOn, lowBiasOnAction },
+    { ParamIDs::lowBias, lowBiasAction },
+    { ParamIDs::highBiasOn, highBiasOnAction },
+    { ParamIDs::highBias, highBiasAction },
+    { ParamIDs::wow, wowAction },
+    { ParamIDs::flutter, flutterAction },
+    { ParamIDs::widener, widenerAction },
+    { ParamIDs::flangeOn, flangeOnAction },
+};
 } // namespace
 
 float PluginProcessor::dbToGain (float decibels)
@@ -74,26 +139,66 @@ std::atomic<float>* PluginProcessor::mirrorOf (const juce::String& parameterID) 
 }
 
 //==================================================================================================
+void PluginProcessor::listenToParameters()
+{
+    for (int index = 0; index < parameterIDs.size(); ++index)
+    {
+        auto& route = parameterRoutes[(size_t) index];
+        route.owner = this;
+        route.index = index;
+
+        parameterActions[(size_t) index] = noAction;
+        for (const auto& entry : parameterActionTable)
+            if (parameterIDs[index] == entry.identifier)
+                parameterActions[(size_t) index] = entry.action;
+
+        valueTreeState.addParameterListener (parameterIDs[index], &route);
+    }
+}
+
+void PluginProcessor::stopListeningToParameters()
+{
+    for (int index = 0; index < parameterIDs.size(); ++index)
+        valueTreeState.removeParameterListener (parameterIDs[index], &parameterRoutes[(size_t) index]);
+}
+
+void PluginProcessor::ParameterRoute::parameterChanged (const juce::String&, float newValue)
+{
+    owner->routeParameterChange (index, newValue);
+}
+
+// Calls by identifier (the editor's own, a restore) find the parameter's place first.
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float v)
 {
-    namespace id = ParamIDs;
-
-    if (changedPresetTimerRunning.load (std::memory_order_relaxed))
-        redDotPending.store (true);
-
-    if (parameterID == id::fadeOption)
+    if (parameterID == ParamIDs::fadeOption)
     {
+        if (changedPresetTimerRunning.load (std::memory_order_relaxed))
+            redDotPending.store (true);
         dimmingEnabled.exchange (v);
         return;
     }
 
-    auto* mirror = mirrorOf (parameterID);
+    const auto index = parameterIDs.indexOf (parameterID);
+    if (juce::isPositiveAndBelow (index, numHostParameters))
+        routeParameterChange (index, v);
+    else if (changedPresetTimerRunning.load (std::memory_order_relaxed))
+        redDotPending.store (true);
+}
+
+void PluginProcessor::routeParameterChange (int index, float v)
+{
+    if (changedPresetTimerRunning.load (std::memory_order_relaxed))
+        redDotPending.store (true);
+
+    auto* mirror = mirrors[(size_t) index];
     if (mirror == nullptr)
         return;
 
     mirror->exchange (v);
 
-    if (parameterID == id::modulationOn)
+    const auto action = parameterActions[(size_t) index];
+
+    if (action == modulationOnAction)
     {
         for (auto* modulator : { &slowModulator, &fastModulator })
         {
@@ -103,82 +208,82 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float v
         }
         updateLatency();
     }
-    else if (parameterID == id::delayOn)
+    else if (action == delayOnAction)
     {
         updateLatency();
     }
-    else if (parameterID == id::delaySpeed)
+    else if (action == delaySpeedAction)
     {
         const auto step = (int) v;
         const auto echoTime = step == 0 ? 0.25 : step == 1 ? 0.125 : step == 2 ? 0.0625 : 0.0;
         delayUnits[0]->setEchoTime (echoTime);
     }
-    else if (parameterID == id::delayFeedback)
+    else if (action == delayFeedbackAction)
     {
         delayUnits[0]->setFeedback (enabled (delayFeedbackControl) ? v / 100.0f * 0.7f : 0.0f);
     }
-    else if (parameterID == id::delayOffset)
+    else if (action == delayOffsetAction)
     {
         const auto seconds = enabled (delayOffsetControl) ? v / 100.0f : 0.0f;
         delayUnits[0]->setOffsetDelays (seconds, seconds);
     }
-    else if (parameterID == id::delayBlend)
+    else if (action == delayBlendAction)
     {
         delayUnits[0]->setBlend (enabled (delayBlendControl) ? v / 100.0f : 0.5f);
     }
-    else if (parameterID == id::delayLowPass)
+    else if (action == delayLowPassAction)
     {
         delayUnits[0]->setLowPassCutoff (enabled (delayLowPassControl) ? v : 21000.0f);
     }
-    else if (parameterID == id::delayHighPass)
+    else if (action == delayHighPassAction)
     {
         delayUnits[0]->setHighPassCutoff (enabled (delayHighPassControl) ? v : 1.0f);
     }
-    else if (parameterID == id::input)
+    else if (action == inputAction)
     {
         inputGain->setGain (dbToGain (v));
     }
-    else if (parameterID == id::output)
+    else if (action == outputAction)
     {
         outputGain->setGain (dbToGain (v));
     }
-    else if (parameterID == id::hiss)
+    else if (action == hissAction)
     {
         effectiveHiss.exchange (enabled (hissControl) ? v : 0.0f);
     }
-    else if (parameterID == id::hissDim)
+    else if (action == hissDimAction)
     {
         writeHissDimToPresets();
     }
-    else if (parameterID == id::lowShelfGain)
+    else if (action == lowShelfGainAction)
     {
         lowShelfFilter.setGain (
             enabled (lowShelfGainControl) ? dbToGain ((v + 10.0f) * 12.0f / 20.0f - 6.0f) : 1.0f, -1.0f);
     }
-    else if (parameterID == id::highShelfGain)
+    else if (action == highShelfGainAction)
     {
         highShelfFilter.setGain (
             enabled (highShelfGainControl) ? dbToGain ((v + 10.0f) * 13.8f / 20.0f - 6.9f) : 1.0f, -1.0f);
     }
-    else if (parameterID == id::tapeSpeed || parameterID == id::tapeFormula || parameterID == id::tapeMode)
+    else if (action == tapeModelAction)
     {
         requestTapeModelSwitch();
     }
-    else if (parameterID == id::loFiOn)
+    else if (action == loFiOnAction)
     {
         // Lo-fi roughens the slow modulator's depths, so they are heard with or without it at once.
         requestReapply (65);
         requestReapply (66);
     }
-    else if (parameterID == id::loFiRange)
+    else if (action == loFiRangeAction)
     {
         applyLoFiRange (enabled (loFiRangeControl) ? v : 0.0f);
     }
-    else if (parameterID == id::lowBiasOn)
+    else if (action == lowBiasOnAction)
     {
         updateToneSections (0.0f, -1.0f);
     }
-    else if (parameterID == id::lowBias)
+    else if (action == lowBiasAction)
     {
         const auto x = enabled (lowBiasControl) ? v : 0.0f;
         effectiveLowBias.exchange (x);
@@ -186,11 +291,11 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float v
         biasLowFilters[0].setGain (dbToGain (x / 10.0f), -1.0f);
         biasLowFilters[1].setGain (dbToGain (0.15f * x), -1.0f);
     }
-    else if (parameterID == id::highBiasOn)
+    else if (action == highBiasOnAction)
     {
         requestReapply (70);
     }
-    else if (parameterID == id::highBias)
+    else if (action == highBiasAction)
     {
         const auto x = enabled (highBiasControl) ? v : 0.0f;
         effectiveHighBias.exchange (x);
@@ -198,25 +303,25 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float v
         biasHighFilters[1].setGain (dbToGain (0.15f * x), -1.0f);
         requestReapply (70);
     }
-    else if (parameterID == id::wow)
+    else if (action == wowAction)
     {
         effectiveWow.exchange (enabled (wowControl) ? v : 0.0f);
         fastModulator.wowPercent = effectiveWow.load();
         fastModulator.updateRates();
         requestReapply (65);
     }
-    else if (parameterID == id::flutter)
+    else if (action == flutterAction)
     {
         effectiveFlutter.exchange (enabled (flutterControl) ? v : 0.0f);
         fastModulator.flutterPercent = effectiveFlutter.load();
         fastModulator.updateRates();
         requestReapply (66);
     }
-    else if (parameterID == id::widener)
+    else if (action == widenerAction)
     {
         requestReapply (78);
     }
-    else if (parameterID == id::flangeOn)
+    else if (action == flangeOnAction)
     {
         for (auto* modulator : { &slowModulator, &fastModulator })
         {

@@ -85,8 +85,7 @@ PluginProcessor::PluginProcessor()
 
     updateHostInfo();
 
-    for (const auto& identifier : parameterIDs)
-        valueTreeState.addParameterListener (identifier, this);
+    listenToParameters();
 
     presetFiles = listPresetFiles (presetFolder);
     presetFiles = ensureDefaultPreset (*this, presetFiles);
@@ -112,8 +111,7 @@ PluginProcessor::~PluginProcessor()
     if (hissDimWritePending.exchange (false))
         setAllPresetsProperty ((double) hissDimGlobal.load(), StateKeys::hissDim, StateKeys::extraType, 0);
 
-    for (const auto& identifier : parameterIDs)
-        valueTreeState.removeParameterListener (identifier, this);
+    stopListeningToParameters();
 }
 
 void PluginProcessor::loadStartPreset()

@@ -251,6 +251,12 @@ public:
     double filterModeLevelDb = -100.0;
 
     std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>> sideLowCut;
+    // Both channels of the side copy hold the same samples, so the mid/side stage runs the low
+    // cut's arithmetic once per sample, on these copies of its coefficients and one state.
+    struct SideLowCutStep
+    {
+        double g = 0.0, h = 0.0, r2 = 0.0, s1 = 0.0, s2 = 0.0;
+    } sideLowCutStep;
     std::unique_ptr<K_726> lowBandDrives[2];
 
     std::unique_ptr<StereoFilter> toneGroupFilters[2];
@@ -273,6 +279,21 @@ public:
 
 private:
     StageTimes* stageTimes = nullptr;
+
+    // Host automation reaches the routing through one listener per parameter that knows its
+    // parameter's place, so a change compares no identifier and searches nothing.
+    struct ParameterRoute final : juce::AudioProcessorValueTreeState::Listener
+    {
+        PluginProcessor* owner = nullptr;
+        int index = 0;
+        void parameterChanged (const juce::String&, float newValue) override;
+    };
+    std::array<ParameterRoute, numHostParameters> parameterRoutes;
+    // What a change of each parameter sets off, found from its identifier at construction.
+    std::array<int, numHostParameters> parameterActions {};
+    void listenToParameters();
+    void stopListeningToParameters();
+    void routeParameterChange (int index, float newValue);
     juce::AudioProcessorParameter* bypassParameter = nullptr;
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

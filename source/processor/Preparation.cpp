@@ -108,9 +108,9 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
         colourBlind = 0.0f;
     colourBlindGlobal.exchange (colourBlind);
 
-    for (const auto& identifier : parameterIDs)
-        if (auto* value = valueTreeState.getRawParameterValue (identifier))
-            parameterChanged (identifier, value->load());
+    for (int index = 0; index < parameterIDs.size(); ++index)
+        if (auto* value = valueTreeState.getRawParameterValue (parameterIDs[index]))
+            routeParameterChange (index, value->load());
 }
 
 void PluginProcessor::prepareDelayUnits()

@@ -174,3 +174,29 @@ TEST_F (ParameterRoutingTest, ASuspendedControlAppliesItsNeutralValueAndComesBac
 
     EXPECT_TRUE (processor->isControlEnabled (ParamIDs::input));
 }
+
+TEST_F (ParameterRoutingTest, AHostChangeReachesItsOwnMirrorAndNoOther)
+{
+    auto& ids = processor->parameterIDs;
+    ASSERT_EQ (ids.size(), PluginProcessor::numHostParameters);
+
+    for (int changed = 0; changed < ids.size(); ++changed)
+    {
+        std::vector<float> before;
+        for (const auto& id : ids)
+            before.push_back (processor->mirrorOf (id)->load());
+
+        auto* parameter = processor->valueTreeState.getParameter (ids[changed]);
+        ASSERT_NE (parameter, nullptr);
+        // The end of the range away from the present value.
+        const auto target = parameter->getValue() > 0.5f ? 0.0f : 1.0f;
+        parameter->setValueNotifyingHost (target);
+
+        const auto expected = processor->valueTreeState.getRawParameterValue (ids[changed])->load();
+        EXPECT_NE (expected, before[(size_t) changed]) << ids[changed];
+        for (int other = 0; other < ids.size(); ++other)
+            EXPECT_EQ (processor->mirrorOf (ids[other])->load(),
+                       other == changed ? expected : before[(size_t) other])
+                << ids[changed] << " changed, " << ids[other] << " read";
+    }
+}

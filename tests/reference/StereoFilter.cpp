@@ -76,6 +76,13 @@ void StereoFilter::processInSeries (std::initializer_list<StereoFilter*> filters
         f->process (buffer);
 }
 
+void StereoFilter::processInSeries (StereoFilter* const* filters, int count,
+                                    juce::AudioBuffer<double>& buffer) noexcept
+{
+    for (int f = 0; f < count; ++f)
+        filters[f]->process (buffer);
+}
+
 //==============================================================================
 void StereoFilter::setFrequency (float left, float right) noexcept
 {

@@ -302,6 +302,14 @@ void SubProcessor::processKeys (SubProcessor* const* bands, juce::AudioBuffer<do
     }
 }
 
+void SubProcessor::processAudioInSeries (SubProcessor* const* bands,
+                                         const juce::AudioBuffer<double>* const* keys, int count,
+                                         juce::AudioBuffer<double>& audio) noexcept
+{
+    for (int b = 0; b < count; ++b)
+        bands[b]->processAudio (audio, *keys[b]);
+}
+
 void SubProcessor::processAudio (juce::AudioBuffer<double>& audio,
                                  const juce::AudioBuffer<double>& sideChain) noexcept
 {

@@ -86,6 +86,17 @@ void ToneSection::update (float spreadLeft, float spreadRight) noexcept
     companionFilter->setQ (2.0f * mainFilter->getQ (0), 2.0f * mainFilter->getQ (1));
 }
 
+int ToneSection::listFilters (StereoFilter** list) noexcept
+{
+    list[0] = lowFilter.get();
+    list[1] = mainFilter.get();
+    if (getAmount() >= 0.0f)
+        return 2;
+
+    list[2] = companionFilter.get();
+    return 3;
+}
+
 void ToneSection::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     lowFilter->process (buffer);
