@@ -268,7 +268,10 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
 
 juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider& s)
 {
-    const auto parentWidth = (float) s.getParentWidth();
+    // Before the slider has a parent there is nothing to size the box by; asking for the
+    // monitor's width instead fails where there is no display.
+    const auto* parent = s.getParentComponent();
+    const auto parentWidth = parent != nullptr ? (float) parent->getWidth() : 0.0f;
     const auto boxHeight = (int) (parentWidth * 0.835f * 0.027f);
     const auto boxWidth = (int) (parentWidth * 0.16f);
 
