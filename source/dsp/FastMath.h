@@ -97,6 +97,43 @@ inline double exp2 (double x) noexcept
     return p * scale;
 }
 
+// Sine for |x| <= sinLimit, the caller keeps x in range; the error stays below 1e-11, so rounded
+// to float it is the correctly rounded sine but for the rarest cases. x = k pi + r, |r| <= pi/2,
+// with pi in two parts whose first times k is exact; the odd Taylor series of sin r follows.
+inline constexpr double sinLimit = 65536.0;
+inline constexpr double sinInversePi = 0.31830988618379067154;
+inline constexpr double sinPiHigh = 3.14159265346825122834; // 33 bits
+inline constexpr double sinPiLow = 1.215420101301238449864e-10;
+// The series in z = r^2, lowest power first, summed in pairs (Estrin's scheme) so that fewer
+// steps wait on each other than in Horner's.
+inline constexpr double sinSeries[] = { 1.0,
+                                        -1.0 / 6.0,
+                                        1.0 / 120.0,
+                                        -1.0 / 5040.0,
+                                        1.0 / 362880.0,
+                                        -1.0 / 39916800.0,
+                                        1.0 / 6227020800.0,
+                                        -1.0 / 1307674368000.0 };
+
+inline double sin (double x) noexcept
+{
+    constexpr double magic = 6755399441055744.0;
+    const auto shifted = x * sinInversePi + magic;
+    const auto k = shifted - magic;
+    const auto r = (x - k * sinPiHigh) - k * sinPiLow;
+
+    const auto z = r * r;
+    const auto z2 = z * z;
+    const auto z4 = z2 * z2;
+    const auto& c = sinSeries;
+    const auto low = (c[0] + c[1] * z) + z2 * (c[2] + c[3] * z);
+    const auto high = (c[4] + c[5] * z) + z2 * (c[6] + c[7] * z);
+    const auto p = low + z4 * high;
+
+    // An odd k turns the sign over.
+    return fromBits (bitsOf (r * p) ^ (bitsOf (shifted) << 63));
+}
+
 #if defined(__SSE2__)
 // Two lanes of log2 (double), step for step as above.
 inline __m128d log2 (__m128d x) noexcept
@@ -137,6 +174,29 @@ inline __m128d exp2 (__m128d x) noexcept
     const auto scale =
         _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted), _mm_set1_epi64x (1023)), 52);
     return _mm_mul_pd (p, _mm_castsi128_pd (scale));
+}
+
+// Two lanes of sin (double), step for step as above.
+inline __m128d sin (__m128d x) noexcept
+{
+    const auto magic = _mm_set1_pd (6755399441055744.0);
+    const auto shifted = _mm_add_pd (_mm_mul_pd (x, _mm_set1_pd (sinInversePi)), magic);
+    const auto k = _mm_sub_pd (shifted, magic);
+    const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (k, _mm_set1_pd (sinPiHigh))),
+                               _mm_mul_pd (k, _mm_set1_pd (sinPiLow)));
+
+    const auto z = _mm_mul_pd (r, r);
+    const auto z2 = _mm_mul_pd (z, z);
+    const auto z4 = _mm_mul_pd (z2, z2);
+    const auto pair = [z] (double a, double b)
+    { return _mm_add_pd (_mm_set1_pd (a), _mm_mul_pd (_mm_set1_pd (b), z)); };
+    const auto& c = sinSeries;
+    const auto low = _mm_add_pd (pair (c[0], c[1]), _mm_mul_pd (z2, pair (c[2], c[3])));
+    const auto high = _mm_add_pd (pair (c[4], c[5]), _mm_mul_pd (z2, pair (c[6], c[7])));
+    const auto p = _mm_add_pd (low, _mm_mul_pd (z4, high));
+
+    const auto sign = _mm_slli_epi64 (_mm_castpd_si128 (shifted), 63);
+    return _mm_xor_pd (_mm_mul_pd (r, p), _mm_castsi128_pd (sign));
 }
 
 // Lane by lane: a where the mask is set, b elsewhere.

@@ -1,11 +1,15 @@
 #include "K_726.h"
 
+#include "dsp/FastMath.h"
 #include "processor/ProcessWideSettings.h"
 
 #include <cfloat>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace
@@ -107,21 +111,141 @@ double K_726::cubicCurve (double x, int) const
     return cubicOf (x);
 }
 
-double K_726::sineFoldCurve (double x, int channel)
+namespace
 {
-    constexpr auto offset = 0.1f;
+constexpr float foldOffset = 0.1f;
 
-    auto y = std::sin ((float) x);
+// The sine fold's three folds before its blocker, in single precision, one sample at a time.
+// The library's sine: the block form's own sine differs from it in the last bit now and then,
+// and a stage run sample by sample stays exactly as it was.
+inline float foldsOf (float x)
+{
+    auto y = std::sin (x);
     const auto y2 = y * y;
     const auto y4 = y2 * y2;
-    y = y4 * y4 + y - offset;
+    y = y4 * y4 + y - foldOffset;
 
     y = std::sin (y);
     const auto z2 = y * y;
-    y = z2 * z2 + y - offset;
+    y = z2 * z2 + y - foldOffset;
 
     y = std::sin (y);
-    y = y * y + y - offset;
+    return y * y + y - foldOffset;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define K530_AVX2_PATHS 1
+// foldBlock's loop with four double lanes and fused multiply-adds, for processors that have
+// them. It rounds differently from the two-lane form only far below a float's precision.
+// Four floats' sines, each worked in double and rounded.
+__attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
+{
+    const auto& c = fastmath::sinSeries;
+    const auto v = _mm256_cvtps_pd (x);
+    const auto magic = _mm256_set1_pd (6755399441055744.0);
+    const auto shifted = _mm256_fmadd_pd (v, _mm256_set1_pd (fastmath::sinInversePi), magic);
+    const auto k = _mm256_sub_pd (shifted, magic);
+    const auto r = _mm256_fnmadd_pd (k, _mm256_set1_pd (fastmath::sinPiLow),
+                                     _mm256_fnmadd_pd (k, _mm256_set1_pd (fastmath::sinPiHigh), v));
+    const auto z = _mm256_mul_pd (r, r);
+    const auto z2 = _mm256_mul_pd (z, z);
+    const auto z4 = _mm256_mul_pd (z2, z2);
+    const auto c01 = _mm256_fmadd_pd (_mm256_set1_pd (c[1]), z, _mm256_set1_pd (c[0]));
+    const auto c23 = _mm256_fmadd_pd (_mm256_set1_pd (c[3]), z, _mm256_set1_pd (c[2]));
+    const auto c45 = _mm256_fmadd_pd (_mm256_set1_pd (c[5]), z, _mm256_set1_pd (c[4]));
+    const auto c67 = _mm256_fmadd_pd (_mm256_set1_pd (c[7]), z, _mm256_set1_pd (c[6]));
+    const auto p = _mm256_fmadd_pd (z4, _mm256_fmadd_pd (z2, c67, c45), _mm256_fmadd_pd (z2, c23, c01));
+    const auto sign = _mm256_slli_epi64 (_mm256_castpd_si256 (shifted), 63);
+    return _mm256_cvtpd_ps (_mm256_xor_pd (_mm256_mul_pd (r, p), _mm256_castsi256_pd (sign)));
+}
+
+__attribute__ ((target ("avx2,fma"))) int foldBlockAvx2 (double* values, int n)
+{
+    const auto limit = _mm256_set1_pd (fastmath::sinLimit);
+    const auto magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffll));
+    const auto offset = _mm_set1_ps (foldOffset);
+
+    auto i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto x = _mm256_loadu_pd (values + i);
+        if (_mm256_movemask_pd (_mm256_cmp_pd (_mm256_and_pd (x, magnitude), limit, _CMP_NLE_UQ)) != 0)
+            break;
+
+        auto y = sineAvx2 (_mm256_cvtpd_ps (x));
+        auto y2 = _mm_mul_ps (y, y);
+        auto y4 = _mm_mul_ps (y2, y2);
+        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y4, y4), y), offset);
+
+        y = sineAvx2 (y);
+        y2 = _mm_mul_ps (y, y);
+        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y2, y2), y), offset);
+
+        y = sineAvx2 (y);
+        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, y), y), offset);
+
+        _mm256_storeu_pd (values + i, _mm256_cvtps_pd (y));
+    }
+    return i;
+}
+
+const bool hasAvx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+#endif
+
+// foldsOf in place over values that are floats.
+void foldBlock (double* values, int n)
+{
+    auto i = 0;
+#if defined(K530_AVX2_PATHS)
+    if (hasAvx2)
+        i = foldBlockAvx2 (values, n);
+#endif
+#if defined(__SSE2__)
+    const auto limit = _mm_set1_pd (fastmath::sinLimit);
+    const auto magnitude = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffll));
+    const auto offset = _mm_set1_ps (foldOffset);
+
+    // Four floats, their sines taken in double two at a time and rounded.
+    const auto sine = [] (__m128 x)
+    {
+        const auto low = _mm_cvtpd_ps (fastmath::sin (_mm_cvtps_pd (x)));
+        const auto high = _mm_cvtpd_ps (fastmath::sin (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
+        return _mm_movelh_ps (low, high);
+    };
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto a = _mm_loadu_pd (values + i), b = _mm_loadu_pd (values + i + 2);
+        // Arguments beyond the sine's range (and NaN) take the scalar form, which handles them.
+        const auto outside = _mm_or_pd (_mm_cmpnle_pd (_mm_and_pd (a, magnitude), limit),
+                                        _mm_cmpnle_pd (_mm_and_pd (b, magnitude), limit));
+        if (_mm_movemask_pd (outside) != 0)
+            break;
+
+        auto y = sine (_mm_movelh_ps (_mm_cvtpd_ps (a), _mm_cvtpd_ps (b)));
+        auto y2 = _mm_mul_ps (y, y);
+        auto y4 = _mm_mul_ps (y2, y2);
+        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y4, y4), y), offset);
+
+        y = sine (y);
+        y2 = _mm_mul_ps (y, y);
+        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y2, y2), y), offset);
+
+        y = sine (y);
+        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, y), y), offset);
+
+        _mm_storeu_pd (values + i, _mm_cvtps_pd (y));
+        _mm_storeu_pd (values + i + 2, _mm_cvtps_pd (_mm_movehl_ps (y, y)));
+    }
+#endif
+    for (; i < n; ++i)
+        values[i] = foldsOf ((float) values[i]);
+}
+} // namespace
+
+double K_726::sineFoldCurve (double x, int channel)
+{
+    auto y = foldsOf ((float) x);
 
     if (channel == 0 || channel == 1)
         y = (float) (y - dcBlock[channel].process (y));
@@ -179,6 +303,43 @@ inline __m128d blendCubic (__m128d sample, __m128d df)
     const auto dry = toFloat (_mm_sub_pd (_mm_set1_pd (1.0), df));
     return _mm_add_pd (wet, _mm_mul_pd (dry, sample));
 }
+
+#if defined(K530_AVX2_PATHS)
+// blendCubic for four samples, the same steps in the same order, for processors with AVX2.
+__attribute__ ((target ("avx2"))) inline __m256d toFloatAvx2 (__m256d x)
+{
+    return _mm256_cvtps_pd (_mm256_cvtpd_ps (x));
+}
+
+// Blends as many whole groups of four as fit and returns how many samples it blended.
+__attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* drives, int n)
+{
+    auto i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto sample = _mm256_loadu_pd (x + i);
+        const auto df = _mm256_loadu_pd (drives + i);
+        const auto product =
+            _mm256_min_pd (_mm256_set1_pd ((double) FLT_MAX),
+                           _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX), _mm256_mul_pd (df, sample)));
+        auto c = _mm256_min_pd (_mm256_set1_pd (1.0),
+                                _mm256_max_pd (_mm256_set1_pd (-1.0), toFloatAvx2 (product)));
+
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            const auto squared = toFloatAvx2 (_mm256_mul_pd (c, c));
+            c = toFloatAvx2 (_mm256_mul_pd (
+                _mm256_sub_pd (_mm256_set1_pd (1.0), _mm256_mul_pd (squared, _mm256_set1_pd (1.0 / 3.0))),
+                _mm256_mul_pd (c, _mm256_set1_pd (1.5))));
+        }
+
+        const auto wet = toFloatAvx2 (_mm256_mul_pd (c, _mm256_set1_pd ((double) cubicCurveGainGlobal)));
+        const auto dry = toFloatAvx2 (_mm256_sub_pd (_mm256_set1_pd (1.0), df));
+        _mm256_storeu_pd (x + i, _mm256_add_pd (wet, _mm256_mul_pd (dry, sample)));
+    }
+    return i;
+}
+#endif
 } // namespace
 #endif
 
@@ -202,6 +363,7 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
     {
         constexpr int chunk = 128;
         alignas (16) double drives[2 * chunk];
+        alignas (16) double byChannel[2 * chunk];
 
         for (int start = 0; start < numSamples; start += chunk)
         {
@@ -210,32 +372,64 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
             for (int k = 0; k < count; ++k)
                 drives[k] = (double) (float) driveRamp.getNextValue();
 
-            if (numChannels == 2)
+            // The drives of one channel side by side, so that its samples can be loaded as they lie.
+            for (int c = 0; c < numChannels; ++c)
             {
-                auto* left = channels[0] + start;
-                auto* right = channels[1] + start;
+                auto* x = channels[c] + start;
+                auto* d = byChannel + c * chunk;
                 for (int i = 0; i < length; ++i)
-                {
-                    double pair[2];
-                    _mm_storeu_pd (pair,
-                                   blendCubic (_mm_set_pd (right[i], left[i]), _mm_load_pd (drives + 2 * i)));
-                    left[i] = pair[0];
-                    right[i] = pair[1];
-                }
-            }
-            else
-            {
-                auto* x = channels[0] + start;
+                    d[i] = drives[i * numChannels + c];
+
                 auto i = 0;
+#if defined(K530_AVX2_PATHS)
+                if (hasAvx2)
+                    i = blendCubicAvx2 (x, d, length);
+#endif
                 for (; i + 2 <= length; i += 2)
-                    _mm_storeu_pd (x + i, blendCubic (_mm_loadu_pd (x + i), _mm_load_pd (drives + i)));
+                    _mm_storeu_pd (x + i, blendCubic (_mm_loadu_pd (x + i), _mm_load_pd (d + i)));
                 for (; i < length; ++i)
-                    _mm_store_sd (x + i, blendCubic (_mm_load_sd (x + i), _mm_load_sd (drives + i)));
+                    _mm_store_sd (x + i, blendCubic (_mm_load_sd (x + i), _mm_load_sd (d + i)));
             }
         }
         return;
     }
 #endif
+
+    // The folds have no state: the drives and the curve's inputs are taken in the order the
+    // samples come, the folds run over them together, and the blockers and blends follow.
+    if (sineFold && (numChannels == 1 || numChannels == 2))
+    {
+        constexpr int chunk = 128;
+        double drives[2 * chunk], folded[2 * chunk];
+
+        for (int start = 0; start < numSamples; start += chunk)
+        {
+            const auto length = juce::jmin (chunk, numSamples - start);
+            for (int i = 0, k = 0; i < length; ++i)
+                for (int c = 0; c < numChannels; ++c, ++k)
+                {
+                    const auto df = (float) driveRamp.getNextValue();
+                    drives[k] = df;
+                    folded[k] = (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX,
+                                                      df * channels[c][start + i]);
+                }
+
+            foldBlock (folded, length * numChannels);
+
+            for (int i = 0, k = 0; i < length; ++i)
+                for (int c = 0; c < numChannels; ++c, ++k)
+                {
+                    const auto channel = firstChannel + c;
+                    auto y = (float) folded[k];
+                    if (channel == 0 || channel == 1)
+                        y = (float) (y - dcBlock[channel].process (y));
+
+                    auto& sample = channels[c][start + i];
+                    sample = y * sineCurveGainGlobal + (1.0f - (float) drives[k]) * sample;
+                }
+        }
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
         for (int c = 0; c < numChannels; ++c)

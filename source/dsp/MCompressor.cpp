@@ -25,6 +25,26 @@ double gainAboveZeroThreshold (double exponent)
 {
     return exponent < 0.0 ? 0.0 : 1.0;
 }
+
+// The levels whose decibels round to n, for n from lowestRoundedDb up: entry n - lowestRoundedDb
+// and the next one bound them, each drawn in by a billionth so that a level between them rounds
+// to n however its logarithm is approximated. Filled before any audio runs.
+constexpr int lowestRoundedDb = -99, highestRoundedDb = 40;
+struct RoundedDbBounds
+{
+    double low[highestRoundedDb - lowestRoundedDb + 1], high[highestRoundedDb - lowestRoundedDb + 1];
+};
+
+const RoundedDbBounds roundedDbBounds = []
+{
+    RoundedDbBounds bounds {};
+    for (int n = lowestRoundedDb; n <= highestRoundedDb; ++n)
+    {
+        bounds.low[n - lowestRoundedDb] = std::pow (10.0, (n - 0.5) / 20.0) * (1.0 + 1.0e-9);
+        bounds.high[n - lowestRoundedDb] = std::pow (10.0, (n + 0.5) / 20.0) * (1.0 - 1.0e-9);
+    }
+    return bounds;
+}();
 } // namespace
 
 //==================================================================================================
@@ -153,6 +173,20 @@ double MCompressor::processSample (int channel, double detector, double sample, 
         return sample;
 
     const auto level = envelopeStep (channel, detector);
+
+    // Mostly the level's decibels round to the last ones: the re-timing then has nothing to do,
+    // and where all those decibels lie on one side of the knee, the law needs only one of them.
+    if (lastLevelDb >= lowestRoundedDb && lastLevelDb <= highestRoundedDb)
+    {
+        const auto halfKnee = kneeDb / 2.0;
+        const auto kneeApart = ! (ratio > 1.0 && kneeDb > 0.0) ||
+                               lastLevelDb + 0.5 < thresholdDb - halfKnee ||
+                               lastLevelDb - 0.5 > thresholdDb + halfKnee;
+        const auto n = (int) lastLevelDb - lowestRoundedDb;
+        if (kneeApart && level >= roundedDbBounds.low[n] && level <= roundedDbBounds.high[n])
+            return applyGain (computeGain (level, lastLevelDb), sample, floored, false);
+    }
+
     // 20 log10 x as a multiple of log2 x, which runs without a library call.
     constexpr double dbPerOctave = 6.020599913279624;
     const auto levelDb = ! (level > 0.0) ? -100.0
@@ -160,20 +194,25 @@ double MCompressor::processSample (int channel, double detector, double sample, 
                              ? level
                              : std::max (dbPerOctave * fastmath::log2 (level), -100.0);
 
-    auto gain = computeGain (level, levelDb);
+    return applyGain (computeGain (level, levelDb), sample, floored, true, levelDb);
+}
 
+double MCompressor::applyGain (double gain, double sample, bool& floored, bool retimes, double levelDb)
+{
     // Mostly the level is below the threshold: a gain of exactly 1 is 0 dB, and 0 dB is a gain of
     // exactly 1 again, without the logarithm and the power.
     if (gain == 1.0 && ! (0.0f < -maxReductionDb))
     {
-        retime (levelDb, 0.0f);
+        if (retimes)
+            retime (levelDb, 0.0f);
         lastGain = 1.0f;
         return sample;
     }
 
     const auto gainDb = gainToDb (gain);
 
-    retime (levelDb, gainDb);
+    if (retimes)
+        retime (levelDb, gainDb);
 
     if (gainDb < -maxReductionDb)
     {

@@ -73,6 +73,9 @@ private:
     double computeGain (double level, double levelDb) const;
     double kneeGain (double level) const;
     void retime (double levelDb, float gainDb);
+    // The law's gain applied to the sample, floored; `retimes` false where the re-timing would
+    // change nothing.
+    double applyGain (double gain, double sample, bool& floored, bool retimes, double levelDb = 0.0);
 
     int crossing = 0;
     float lastGain = 1.0f;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -178,6 +179,49 @@ TEST_F (DriveStage, FullDriveGivesExactlyTheCurve)
         const auto x = random.nextDouble() * 4.0 - 2.0;
         EXPECT_EQ (processed (cubicUnit, x), cubicUnit.cubicCurve (x, 0));
         EXPECT_EQ (processed (foldUnit, x, 2), twin.sineFoldCurve (x, 2));
+    }
+}
+
+TEST_F (DriveStage, SineFoldBlocksMatchTheSampleBySampleCurve)
+{
+    // Whole blocks take the fold's own sine, four or two lanes at a time, and the library's for
+    // the rest; the two sines differ in the last bit at most. Arguments past the own sine's
+    // range, NaN aside, must come out as the per-sample form gives them.
+    const double special[] = { 7.0e4, -1.0e9, 3.0e38, -1.0e300, 65535.9, -65536.5 };
+    for (const auto length : { 513, 7, 1 })
+    {
+        context.setSampleRate (48000.0);
+        K_726 block (context), single (context);
+        for (auto* unit : { &block, &single })
+        {
+            unit->setMode (1);
+            unit->setDrive (1.0f);
+            unit->prepare (specFor (48000.0));
+        }
+
+        juce::Random random (3);
+        std::vector<double> left ((size_t) length), right ((size_t) length);
+        for (int i = 0; i < length; ++i)
+        {
+            left[(size_t) i] = random.nextDouble() * 8.0 - 4.0;
+            right[(size_t) i] = i < (int) std::size (special) ? special[i] : random.nextDouble() * 2.0 - 1.0;
+        }
+        if (length > 300)
+            left[300] = special[1];
+
+        auto expectedLeft = left, expectedRight = right;
+        for (int i = 0; i < length; ++i)
+        {
+            single.process (expectedLeft[(size_t) i], 0);
+            single.process (expectedRight[(size_t) i], 1);
+        }
+        block.processInterleaved (left.data(), right.data(), length);
+
+        for (int i = 0; i < length; ++i)
+        {
+            ASSERT_NEAR (left[(size_t) i], expectedLeft[(size_t) i], 2.0e-5) << length << " " << i;
+            ASSERT_NEAR (right[(size_t) i], expectedRight[(size_t) i], 2.0e-5) << length << " " << i;
+        }
     }
 }
 

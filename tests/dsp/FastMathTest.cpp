@@ -52,6 +52,23 @@ TEST (FastMath, Exp2IsWithinItsBoundOverTheWholeRange)
     EXPECT_EQ (fastmath::exp2 (20.0), 1048576.0);
 }
 
+TEST (FastMath, SinIsWithinItsBoundOverItsRange)
+{
+    // Small arguments, the first few periods, and out to the end of the range, where the
+    // reduction by whole multiples of pi is the hard part.
+    for (const auto [from, to] : { std::pair { -1.0e-6, 1.0e-6 }, { -10.0, 10.0 }, { -65536.0, 65536.0 } })
+    {
+        const auto steps = 200000;
+        for (int i = 0; i <= steps; ++i)
+        {
+            const auto x = from + (to - from) * i / steps;
+            ASSERT_NEAR (fastmath::sin (x), std::sin (x), 1.0e-11) << x;
+        }
+    }
+    EXPECT_EQ (fastmath::sin (0.0), 0.0);
+    EXPECT_NEAR (fastmath::sin (1.0e-300), 1.0e-300, 1.0e-315);
+}
+
 #if defined(__SSE2__)
 TEST (FastMath, TheTwoLaneFormsGiveTheScalarResults)
 {
@@ -67,6 +84,10 @@ TEST (FastMath, TheTwoLaneFormsGiveTheScalarResults)
         _mm_storeu_pd (out, fastmath::exp2 (_mm_set_pd (q, p)));
         EXPECT_EQ (out[0], fastmath::exp2 (p));
         EXPECT_EQ (out[1], fastmath::exp2 (q));
+        const auto u = a * 3.0 - 1.0, v = -b / 1.0e6;
+        _mm_storeu_pd (out, fastmath::sin (_mm_set_pd (v, u)));
+        EXPECT_EQ (out[0], fastmath::sin (u));
+        EXPECT_EQ (out[1], fastmath::sin (v));
     }
 }
 #endif
