@@ -269,7 +269,7 @@ void PluginEditor::buttonClicked (juce::Button* button)
     {
         // Every opening of the menu puts the engine back to its default settings.
         for (int i = 0; i < EngineBlock::numParameters; ++i)
-            processor.engineBlock.setParameter (i, i < engineDefaults.size() ? engineDefaults[i] : 0.0f);
+            processor.engineBlock.setParameter (i, i < (int) engineDefaults.size() ? engineDefaults[(size_t) i] : 0.0f);
 
         buildMainMenu();
         mainMenu.showMenuAsync (juce::PopupMenu::Options(),

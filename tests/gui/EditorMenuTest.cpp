@@ -149,7 +149,7 @@ TEST_F (EditorMenuTest, TheMenuButtonResendsTheEngineDefaultsAndOffersTheOptions
     for (int i = 0; i < EngineBlock::numParameters; ++i)
         if (i != 29 && i != 41 && i != 64)
             EXPECT_EQ (processor->engineBlock.getParameter (i),
-                   i < engineDefaults.size() ? engineDefaults[i] : 0.0f)
+                   i < (int) engineDefaults.size() ? engineDefaults[(size_t) i] : 0.0f)
             << "index " << i;
 
     std::vector<MenuEntry> entries;
