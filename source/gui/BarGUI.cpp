@@ -2,6 +2,7 @@
 
 #include "DesignGrid.h"
 #include "EmbeddedResources.h"
+#include "controls/ControlSetup.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 
@@ -110,10 +111,7 @@ std::unique_ptr<Attachment> BarGUI::attach (Control& control)
 
 void BarGUI::setUpButton (juce::Button& button, LAFs::ButtonLAF& look, bool syncNow)
 {
-    button.setClickingTogglesState (true);
-    button.setLookAndFeel (&look);
-    button.addListener (this);
-    addAndMakeVisible (button);
+    controls::setUpSwitch (*this, button, look, *this);
 
     if (syncNow)
         buttonClicked (&button);
@@ -121,10 +119,7 @@ void BarGUI::setUpButton (juce::Button& button, LAFs::ButtonLAF& look, bool sync
 
 void BarGUI::setUpSlider (juce::Slider& slider, LAFs::SliderLAF& look)
 {
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setLookAndFeel (&look);
-    slider.addListener (this);
-    addAndMakeVisible (slider);
+    controls::setUpKnob (*this, slider, look, *this);
 }
 
 //==================================================================================================

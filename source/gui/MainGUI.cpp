@@ -3,6 +3,7 @@
 #include "DesignGrid.h"
 #include "EmbeddedResources.h"
 #include "Layout.h"
+#include "controls/ControlSetup.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 
@@ -233,18 +234,12 @@ void MainGUI::updateNeutralMarks()
 //==================================================================================================
 void MainGUI::setUpSlider (juce::Slider& slider, LAFs::SliderLAF& look)
 {
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setLookAndFeel (&look);
-    slider.addListener (this);
-    addAndMakeVisible (slider);
+    controls::setUpKnob (*this, slider, look, *this);
 }
 
 void MainGUI::setUpButton (juce::Button& button, LAFs::ButtonLAF& look)
 {
-    button.setClickingTogglesState (true);
-    button.setLookAndFeel (&look);
-    addAndMakeVisible (button);
-    button.addListener (this);
+    controls::setUpSwitch (*this, button, look, *this);
 }
 
 void MainGUI::placeComponent (float x, float y, float w, float h, juce::Component& component)

@@ -3,6 +3,7 @@
 #include "DesignGrid.h"
 #include "EmbeddedFonts.h"
 #include "Layout.h"
+#include "controls/ControlSetup.h"
 #include "platform/Platform.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -121,10 +122,7 @@ float PluginEditor::designHeight() const
 //==================================================================================================
 void PluginEditor::setUpButton (juce::Button& button, LAFs::ButtonLAF& look, bool syncNow)
 {
-    button.setClickingTogglesState (true);
-    button.setLookAndFeel (&look);
-    button.addListener (this);
-    addAndMakeVisible (button);
+    controls::setUpSwitch (*this, button, look, *this);
 
     if (syncNow)
         buttonClicked (&button);
@@ -132,10 +130,7 @@ void PluginEditor::setUpButton (juce::Button& button, LAFs::ButtonLAF& look, boo
 
 void PluginEditor::setUpSlider (juce::Slider& slider, LAFs::SliderLAF& look)
 {
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setLookAndFeel (&look);
-    slider.addListener (this);
-    addAndMakeVisible (slider);
+    controls::setUpKnob (*this, slider, look, *this);
 }
 
 void PluginEditor::placeButton (float x, float y, float w, float h, juce::Button& button,
@@ -269,7 +264,8 @@ void PluginEditor::buttonClicked (juce::Button* button)
     {
         // Every opening of the menu puts the engine back to its default settings.
         for (int i = 0; i < EngineBlock::numParameters; ++i)
-            processor.engineBlock.setParameter (i, i < (int) engineDefaults.size() ? engineDefaults[(size_t) i] : 0.0f);
+            processor.engineBlock.setParameter (
+                i, i < (int) engineDefaults.size() ? engineDefaults[(size_t) i] : 0.0f);
 
         buildMainMenu();
         mainMenu.showMenuAsync (juce::PopupMenu::Options(),
