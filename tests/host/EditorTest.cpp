@@ -1,10 +1,10 @@
 #include "common/XErrors.h"
 #include "host/HostTestSupport.h"
 #include "host/ScreenCapture.h"
+#include "host/Screenshots.h"
 
 #include <cmath>
 #include <functional>
-#include <set>
 
 using namespace k530test;
 
@@ -18,21 +18,6 @@ protected:
         if (! ScreenCapture::isAvailable())
             GTEST_SKIP() << "no X display";
         k530test::ignoreXErrors();
-    }
-
-    static void pump (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    // Screenshots land beside the test program, for people to look at.
-    static juce::File screenshotFile (const juce::String& name)
-    {
-        auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getParentDirectory()
-                          .getChildFile ("screenshots");
-        folder.createDirectory();
-        return folder.getChildFile (name);
     }
 };
 
@@ -70,15 +55,6 @@ double brightnessIn (const juce::Image& image, juce::Rectangle<int> area)
     return samples > 0 ? sum / samples : 0.0;
 }
 
-// Counts the distinct colours on a coarse grid: a window that drew nothing has one.
-int distinctColours (const juce::Image& image)
-{
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight(); y += 4)
-        for (int x = 0; x < image.getWidth(); x += 4)
-            colours.insert (image.getPixelAt (x, y).getARGB());
-    return (int) colours.size();
-}
 } // namespace
 
 TEST_F (EditorTest, TheEditorOpensInAHostWindowAndDraws)
@@ -114,28 +90,11 @@ TEST_F (EditorTest, TheEditorOpensInAHostWindowAndDraws)
         return difference / samples;
     };
 
-    // The first open decodes every picture, which takes seconds on a loaded machine: shoot until
-    // the window shows what it should, or a generous time has passed.
     const auto shoot = [&editor] (const juce::String& name, std::function<bool (const juce::Image&)> drawn)
     {
-        juce::Image shot;
-        for (const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-             juce::Time::getMillisecondCounter() < deadline;)
-        {
-            pump (500);
-            shot = ScreenCapture::capture (editor->getScreenBounds());
-            if (shot.isValid() && drawn (shot))
-                break;
-        }
+        const auto shot = shootWhenDrawn (*editor, name, drawn);
         EXPECT_TRUE (shot.isValid());
-
-        juce::PNGImageFormat png;
-        auto file = screenshotFile (name);
-        file.deleteFile();
-        if (auto stream = file.createOutputStream())
-            png.writeImageToStream (shot, *stream);
-
-        EXPECT_GT (distinctColours (shot), 100) << "see " << file.getFullPathName();
+        EXPECT_GT (distinctColours (shot), 100) << "see " << screenshotFile (name).getFullPathName();
         return shot;
     };
 
@@ -191,28 +150,11 @@ TEST_F (EditorTest, TheReelsTurnWhileTheHostPlaysAndTheThruOverlayShowsWithItsLa
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
 
-    const auto save = [] (const juce::Image& shot, const juce::String& name)
-    {
-        juce::PNGImageFormat png;
-        auto file = screenshotFile (name);
-        file.deleteFile();
-        if (auto stream = file.createOutputStream())
-            png.writeImageToStream (shot, *stream);
-    };
     // The first open decodes every picture: wait until the window shows the deck.
-    const auto shootWhenDrawn = [&] (const juce::String& name)
+    const auto shootDeck = [&editor] (const juce::String& name)
     {
-        juce::Image shot;
-        for (const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-             juce::Time::getMillisecondCounter() < deadline;)
-        {
-            pump (300);
-            shot = ScreenCapture::capture (editor->getScreenBounds());
-            if (shot.isValid() && distinctColours (shot) > 100)
-                break;
-        }
-        save (shot, name);
-        return shot;
+        return shootWhenDrawn (
+            *editor, name, [] (const juce::Image& shot) { return distinctColours (shot) > 100; }, 300);
     };
 
     // The editor's own pixels at 784 x 630: the deck starts 25 pixels down.
@@ -220,11 +162,10 @@ TEST_F (EditorTest, TheReelsTurnWhileTheHostPlaysAndTheThruOverlayShowsWithItsLa
     const juce::Rectangle<int> loadLamp (570, 289, 38, 14), preLamp (219, 307, 36, 12),
         syncLamp (221, 290, 37, 14);
 
-    const auto first = shootWhenDrawn ("deck-playing-1.png");
+    const auto first = shootDeck ("deck-playing-1.png");
     ASSERT_TRUE (first.isValid());
     pump (150);
-    const auto second = ScreenCapture::capture (editor->getScreenBounds());
-    save (second, "deck-playing-2.png");
+    const auto second = shootAndSave (*editor, "deck-playing-2.png");
     ASSERT_TRUE (second.isValid());
 
     // A moment later both reels show other frames; the deck around them stays as it was.
@@ -237,8 +178,7 @@ TEST_F (EditorTest, TheReelsTurnWhileTheHostPlaysAndTheThruOverlayShowsWithItsLa
     set (*instance, "cv_k530_tapemode_sldr", "THRU");
     processOneBlock();
     pump (1200);
-    const auto thru = ScreenCapture::capture (editor->getScreenBounds());
-    save (thru, "deck-thru.png");
+    const auto thru = shootAndSave (*editor, "deck-thru.png");
     ASSERT_TRUE (thru.isValid());
 
     EXPECT_GT (brightnessIn (thru, loadLamp), brightnessIn (second, loadLamp) + 0.1) << "LOAD is not lit";

@@ -1,28 +1,14 @@
 #include "common/XErrors.h"
 #include "host/HostTestSupport.h"
 #include "host/ScreenCapture.h"
+#include "host/Screenshots.h"
 
 #include <functional>
-#include <set>
 
 using namespace k530test;
 
 namespace
 {
-void pump (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-juce::File screenshotFile (const juce::String& name)
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                      .getParentDirectory()
-                      .getChildFile ("screenshots");
-    folder.createDirectory();
-    return folder.getChildFile (name);
-}
-
 // Writes one key of the plug-in's "EXTRA" entries into the state the host keeps for it, as a
 // session saved with the lower bar expanded would hold it.
 bool storeExtraKey (juce::AudioPluginInstance& instance, const char* key, int value)
@@ -53,15 +39,6 @@ bool storeExtraKey (juce::AudioPluginInstance& instance, const char* key, int va
     juce::AudioProcessor::copyXmlToBinary (*head, hostState);
     instance.setStateInformation (hostState.getData(), (int) hostState.getSize());
     return true;
-}
-
-int distinctColours (const juce::Image& image, juce::Rectangle<int> area)
-{
-    std::set<juce::uint32> colours;
-    for (int y = area.getY(); y < area.getBottom(); y += 3)
-        for (int x = area.getX(); x < area.getRight(); x += 3)
-            colours.insert (image.getPixelAt (x, y).getARGB());
-    return (int) colours.size();
 }
 
 float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
@@ -108,29 +85,12 @@ TEST_F (LowerBarScreenshotTest, TheStoredExpandKeyShowsTheBarAndThruVeilsIt)
     const juce::Rectangle<int> besideVeil { 2, 612, 36, 150 };
 
     const auto shoot = [&editor] (const juce::String& name, std::function<bool (const juce::Image&)> drawn)
-    {
-        juce::Image shot;
-        for (const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-             juce::Time::getMillisecondCounter() < deadline;)
-        {
-            pump (500);
-            shot = ScreenCapture::capture (editor->getScreenBounds());
-            if (shot.isValid() && drawn (shot))
-                break;
-        }
+    { return shootWhenDrawn (*editor, name, drawn); };
 
-        juce::PNGImageFormat png;
-        auto file = screenshotFile (name);
-        file.deleteFile();
-        if (auto stream = file.createOutputStream())
-            png.writeImageToStream (shot, *stream);
-        return shot;
-    };
-
-    const auto engaged =
-        shoot ("lower-bar.png", [&] (const juce::Image& shot) { return distinctColours (shot, bar) > 100; });
+    const auto engaged = shoot ("lower-bar.png", [&] (const juce::Image& shot)
+                                { return distinctColours (shot, bar, 3) > 100; });
     ASSERT_TRUE (engaged.isValid());
-    EXPECT_GT (distinctColours (engaged, bar), 100)
+    EXPECT_GT (distinctColours (engaged, bar, 3), 100)
         << "see " << screenshotFile ("lower-bar.png").getFullPathName();
 
     set (*instance, "cv_k530_tapemode_sldr", "THRU");

@@ -1,6 +1,7 @@
 #include "common/XErrors.h"
 #include "host/HostTestSupport.h"
 #include "host/ScreenCapture.h"
+#include "host/Screenshots.h"
 
 #include <atomic>
 #include <cmath>
@@ -75,25 +76,7 @@ protected:
             audio.join();
     }
 
-    static void pump (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
-    juce::Image shoot (const juce::String& name)
-    {
-        const auto shot = ScreenCapture::capture (editor->getScreenBounds());
-        auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getParentDirectory()
-                          .getChildFile ("screenshots");
-        folder.createDirectory();
-        auto file = folder.getChildFile (name);
-        file.deleteFile();
-        juce::PNGImageFormat png;
-        if (auto stream = file.createOutputStream())
-            png.writeImageToStream (shot, *stream);
-        return shot;
-    }
+    juce::Image shoot (const juce::String& name) { return shootAndSave (*editor, name); }
 
     static constexpr double sampleRate = 44100.0;
     static constexpr int blockSize = 512;
