@@ -405,10 +405,13 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
         for (int start = 0; start < numSamples; start += chunk)
         {
             const auto length = juce::jmin (chunk, numSamples - start);
+            // A ramp at rest gives its target every time.
+            const auto steady = ! driveRamp.isSmoothing();
+            const auto steadyDrive = (float) driveRamp.getTargetValue();
             for (int i = 0, k = 0; i < length; ++i)
                 for (int c = 0; c < numChannels; ++c, ++k)
                 {
-                    const auto df = (float) driveRamp.getNextValue();
+                    const auto df = steady ? steadyDrive : (float) driveRamp.getNextValue();
                     drives[k] = df;
                     folded[k] = (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX,
                                                       df * channels[c][start + i]);
@@ -416,17 +419,38 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
 
             foldBlock (folded, length * numChannels);
 
+            // The blockers' coefficients and states in locals, one per lane; a lane whose channel
+            // has no blocker passes its folds as they are.
+            bool blocked[2] {};
+            double a[2] {}, state[2] {};
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const auto channel = firstChannel + c;
+                blocked[c] = channel == 0 || channel == 1;
+                if (blocked[c])
+                {
+                    a[c] = dcBlock[channel].getCoefficient();
+                    state[c] = dcBlock[channel].getState();
+                }
+            }
+
             for (int i = 0, k = 0; i < length; ++i)
                 for (int c = 0; c < numChannels; ++c, ++k)
                 {
-                    const auto channel = firstChannel + c;
                     auto y = (float) folded[k];
-                    if (channel == 0 || channel == 1)
-                        y = (float) (y - dcBlock[channel].process (y));
+                    if (blocked[c])
+                    {
+                        state[c] = (1.0 - a[c]) * y + a[c] * state[c];
+                        y = (float) (y - state[c]);
+                    }
 
                     auto& sample = channels[c][start + i];
                     sample = y * sineCurveGainGlobal + (1.0f - (float) drives[k]) * sample;
                 }
+
+            for (int c = 0; c < numChannels; ++c)
+                if (blocked[c])
+                    dcBlock[firstChannel + c].setState (state[c]);
         }
         return;
     }
