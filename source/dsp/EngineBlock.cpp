@@ -1,5 +1,7 @@
 #include "EngineBlock.h"
 
+#include "dsp/FastMath.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -71,6 +73,7 @@ void runUnit (K_726& unit, double* samples, int numSamples, int channel)
         for (int i = 0; i < numSamples; ++i)
             unit.processSample (samples[i], channel);
 }
+
 } // namespace
 
 //==============================================================================
@@ -794,6 +797,7 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
     constexpr int chunk = 256;
     double cubicDrives[chunk], sineDrives[chunk];
     float gains[chunk];
+    std::int64_t seed = compressorRandom.getSeed();
 
     for (int c = 0; c < target.getNumChannels(); ++c)
     {
@@ -818,7 +822,7 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
                                : gain > 0.0f ? juce::jmin (-20.0f * std::log10 (gain), 100.0f)
                                              : 100.0f;
                 const auto a = juce::jmin (0.75f * r, 30.0f), b = juce::jmin (1.25f * r, 50.0f);
-                const auto u = juce::jmin (compressorRandom.nextFloat(), 0.9999999f);
+                const auto u = juce::jmin (fastmath::nextRandomFloat (seed), 0.9999999f);
                 const auto jitter = 1.0f + (2.0f * u - 1.0f) * 0.01f;
 
                 // The units have no drive ramp, so each drive applies to this very sample, as
@@ -846,6 +850,7 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
 
     if (driven)
     {
+        compressorRandom.setSeed (seed);
         cubic.setDrive (cubicDrive);
         sineFold.setDrive (sineDrive);
     }
