@@ -1,5 +1,7 @@
 #include "EngineBlock.h"
 
+#include "dsp/FastMath.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -71,6 +73,7 @@ void runUnit (K_726& unit, double* samples, int numSamples, int channel)
         for (int i = 0; i < numSamples; ++i)
             unit.processSample (samples[i], channel);
 }
+
 } // namespace
 
 //==============================================================================
@@ -789,25 +792,37 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
     const auto driven = slot (14) > 0.5f;
     auto cubicDrive = cubic.getDrive(), sineDrive = sineFold.getDrive();
 
+    // The gains and the draws come sample by sample; the curves then run over each chunk with
+    // the drives so found, as neither feeds back into the gain.
+    constexpr int chunk = 256;
+    double cubicDrives[chunk], sineDrives[chunk];
+    float gains[chunk];
+    std::int64_t seed = compressorRandom.getSeed();
+
     for (int c = 0; c < target.getNumChannels(); ++c)
     {
         const auto* k = key.getReadPointer (juce::jmin (c, key.getNumChannels() - 1));
         auto* x = target.getWritePointer (c);
 
-        for (int i = 0; i < numSamples; ++i)
+        for (int start = 0; start < numSamples; start += chunk)
         {
-            bool floored = false;
-            auto sample = compressor->processSample (c, k[i], x[i], floored);
+            const auto length = juce::jmin (chunk, numSamples - start);
 
-            if (driven)
+            compressor->processSamples (c, k + start, x + start, gains, length);
+
+            if (! driven)
+                continue;
+
+            auto anyCubic = false, anySine = false;
+            for (int j = 0; j < length; ++j)
             {
-                const auto gain = compressor->getLastGain();
+                const auto gain = gains[j];
                 // Without reduction the logarithm is 0; mostly there is none.
                 const auto r = gain == 1.0f  ? 0.0f
                                : gain > 0.0f ? juce::jmin (-20.0f * std::log10 (gain), 100.0f)
                                              : 100.0f;
                 const auto a = juce::jmin (0.75f * r, 30.0f), b = juce::jmin (1.25f * r, 50.0f);
-                const auto u = juce::jmin (compressorRandom.nextFloat(), 0.9999999f);
+                const auto u = juce::jmin (fastmath::nextRandomFloat (seed), 0.9999999f);
                 const auto jitter = 1.0f + (2.0f * u - 1.0f) * 0.01f;
 
                 // The units have no drive ramp, so each drive applies to this very sample, as
@@ -820,29 +835,22 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
                 else
                     cubicDrive = sineDrive = 0.0f;
 
-                const auto blend = [&sample] (float drive, double wet)
-                { sample = wet + (1.0f - drive) * sample; };
-                const auto input = [&sample] (float drive)
-                { return (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, drive * sample); };
-
-                if (cubicDrive > 0.0001f)
-                {
-                    const auto d = juce::jmin (1.0f, cubicDrive);
-                    blend (d, cubic.cubicCurve (input (d), c));
-                }
-                if (sineDrive > 0.0001f)
-                {
-                    const auto d = juce::jmin (1.0f, sineDrive);
-                    blend (d, sineFold.sineFoldCurve (input (d), c));
-                }
+                cubicDrives[j] = cubicDrive > 0.0001f ? (double) juce::jmin (1.0f, cubicDrive) : 0.0;
+                sineDrives[j] = sineDrive > 0.0001f ? (double) juce::jmin (1.0f, sineDrive) : 0.0;
+                anyCubic = anyCubic || cubicDrives[j] != 0.0;
+                anySine = anySine || sineDrives[j] != 0.0;
             }
 
-            x[i] = sample;
+            if (anyCubic)
+                cubic.blendCubicWithDrives (x + start, cubicDrives, length);
+            if (anySine)
+                sineFold.blendSineFoldWithDrives (x + start, sineDrives, length, c);
         }
     }
 
     if (driven)
     {
+        compressorRandom.setSeed (seed);
         cubic.setDrive (cubicDrive);
         sineFold.setDrive (sineDrive);
     }

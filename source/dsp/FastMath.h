@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -210,4 +211,14 @@ inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
     return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
 }
 #endif
+
+// juce::Random's nextFloat step for step on a seed its owner holds in a local, so that a loop of
+// draws costs no call: the same sequence, and the seed then handed back with setSeed.
+inline float nextRandomFloat (std::int64_t& seed) noexcept
+{
+    seed = (std::int64_t) ((((std::uint64_t) seed) * 0x5deece66dULL + 11) & 0xffffffffffffULL);
+    const auto result = static_cast<float> (static_cast<std::uint32_t> ((int) (seed >> 16))) /
+                        (static_cast<float> (std::numeric_limits<std::uint32_t>::max()) + 1.0f);
+    return result == 1.0f ? 1.0f - std::numeric_limits<float>::epsilon() : result;
+}
 } // namespace fastmath

@@ -405,10 +405,13 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
         for (int start = 0; start < numSamples; start += chunk)
         {
             const auto length = juce::jmin (chunk, numSamples - start);
+            // A ramp at rest gives its target every time.
+            const auto steady = ! driveRamp.isSmoothing();
+            const auto steadyDrive = (float) driveRamp.getTargetValue();
             for (int i = 0, k = 0; i < length; ++i)
                 for (int c = 0; c < numChannels; ++c, ++k)
                 {
-                    const auto df = (float) driveRamp.getNextValue();
+                    const auto df = steady ? steadyDrive : (float) driveRamp.getNextValue();
                     drives[k] = df;
                     folded[k] = (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX,
                                                       df * channels[c][start + i]);
@@ -416,17 +419,38 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
 
             foldBlock (folded, length * numChannels);
 
+            // The blockers' coefficients and states in locals, one per lane; a lane whose channel
+            // has no blocker passes its folds as they are.
+            bool blocked[2] {};
+            double a[2] {}, state[2] {};
+            for (int c = 0; c < numChannels; ++c)
+            {
+                const auto channel = firstChannel + c;
+                blocked[c] = channel == 0 || channel == 1;
+                if (blocked[c])
+                {
+                    a[c] = dcBlock[channel].getCoefficient();
+                    state[c] = dcBlock[channel].getState();
+                }
+            }
+
             for (int i = 0, k = 0; i < length; ++i)
                 for (int c = 0; c < numChannels; ++c, ++k)
                 {
-                    const auto channel = firstChannel + c;
                     auto y = (float) folded[k];
-                    if (channel == 0 || channel == 1)
-                        y = (float) (y - dcBlock[channel].process (y));
+                    if (blocked[c])
+                    {
+                        state[c] = (1.0 - a[c]) * y + a[c] * state[c];
+                        y = (float) (y - state[c]);
+                    }
 
                     auto& sample = channels[c][start + i];
                     sample = y * sineCurveGainGlobal + (1.0f - (float) drives[k]) * sample;
                 }
+
+            for (int c = 0; c < numChannels; ++c)
+                if (blocked[c])
+                    dcBlock[firstChannel + c].setState (state[c]);
         }
         return;
     }
@@ -434,4 +458,82 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
     for (int i = 0; i < numSamples; ++i)
         for (int c = 0; c < numChannels; ++c)
             blendOne (channels[c][i], firstChannel + c);
+}
+
+//==============================================================================
+void K_726::blendCubicWithDrives (double* samples, const double* drives, int numSamples) const
+{
+    const auto blendOne = [] (double& sample, double drive)
+    {
+        const auto df = (float) drive;
+        const auto in = (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, df * sample);
+        sample = cubicOf (in) + (1.0f - df) * sample;
+    };
+
+    auto i = 0;
+#if defined(__SSE2__)
+    const auto zero = _mm_setzero_pd();
+    for (; i + 2 <= numSamples; i += 2)
+    {
+        const auto df = _mm_loadu_pd (drives + i);
+        const auto idle = _mm_cmpeq_pd (df, zero);
+        // Mostly neither sample is driven.
+        if (_mm_movemask_pd (idle) == 3)
+            continue;
+
+        const auto sample = _mm_loadu_pd (samples + i);
+        _mm_storeu_pd (samples + i, fastmath::select (idle, sample, blendCubic (sample, df)));
+    }
+#endif
+    for (; i < numSamples; ++i)
+        if (drives[i] != 0.0)
+            blendOne (samples[i], drives[i]);
+}
+
+void K_726::blendSineFoldWithDrives (double* samples, const double* drives, int numSamples, int channel)
+{
+    constexpr int chunk = 256;
+    double folded[chunk];
+    int driven[chunk];
+    const auto blocked = channel == 0 || channel == 1;
+    auto* blocker = blocked ? &dcBlock[channel] : nullptr;
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto length = juce::jmin (chunk, numSamples - start);
+        auto count = 0;
+
+        // Only the driven samples are folded, and only they advance the blocker.
+        for (int i = start; i < start + length; ++i)
+            if (drives[i] != 0.0)
+            {
+                driven[count] = i;
+                folded[count++] = (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX,
+                                                        (float) drives[i] * samples[i]);
+            }
+
+        if (count == 0)
+            continue;
+
+        foldBlock (folded, count);
+
+        const auto a = blocked ? blocker->getCoefficient() : 0.0;
+        auto state = blocked ? blocker->getState() : 0.0;
+
+        for (int j = 0; j < count; ++j)
+        {
+            auto y = (float) folded[j];
+            if (blocked)
+            {
+                state = (1.0 - a) * y + a * state;
+                y = (float) (y - state);
+            }
+
+            auto& sample = samples[driven[j]];
+            sample = y * sineCurveGainGlobal + (1.0f - (float) drives[driven[j]]) * sample;
+        }
+
+        if (blocked)
+            blocker->setState (state);
+    }
 }

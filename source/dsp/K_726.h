@@ -61,6 +61,12 @@ public:
     double cubicCurve (double x, int channel) const;
     double sineFoldCurve (double x, int channel);
 
+    // Each sample blended with its curve at its own drive (a float's value, at most 1), as
+    // the curve and the blend would treat it one sample at a time; a drive of 0 leaves its
+    // sample, and the sine fold's blocker, as they are. The stage's own drive is not used.
+    void blendCubicWithDrives (double* samples, const double* drives, int numSamples) const;
+    void blendSineFoldWithDrives (double* samples, const double* drives, int numSamples, int channel);
+
 private:
     using ProcessFunction = void (*) (K_726&, double&, int);
     using CurveFunction = double (*) (K_726&, double, int);

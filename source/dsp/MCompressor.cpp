@@ -172,8 +172,11 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     if (! juce::isPositiveAndBelow (channel, (int) envelope.size()))
         return sample;
 
-    const auto level = envelopeStep (channel, detector);
+    return processLevel (envelopeStep (channel, detector), sample, floored);
+}
 
+double MCompressor::processLevel (double level, double sample, bool& floored)
+{
     // Mostly the level's decibels round to the last ones: the re-timing then has nothing to do,
     // and where all those decibels lie on one side of the knee, the law needs only one of them.
     if (lastLevelDb >= lowestRoundedDb && lastLevelDb <= highestRoundedDb)
@@ -195,6 +198,72 @@ double MCompressor::processSample (int channel, double detector, double sample, 
                              : std::max (dbPerOctave * fastmath::log2 (level), -100.0);
 
     return applyGain (computeGain (level, levelDb), sample, floored, true, levelDb);
+}
+
+void MCompressor::processSamples (int channel, const double* detector, double* samples, float* gains,
+                                  int numSamples)
+{
+    if (! juce::isPositiveAndBelow (channel, (int) envelope.size()))
+    {
+        std::fill (gains, gains + numSamples, lastGain);
+        return;
+    }
+
+    // processSample with what stays put held in locals. Mostly the level's decibels round to the
+    // last ones, no knee lies near them and the level is below the threshold: the gain is then
+    // exactly 1, found by comparisons alone. Anything else takes the full step, after which the
+    // rounded decibels and the ballistics' coefficients are read again.
+    const auto rms = ballistics.levelType == MBallisticsFilter::rmsLevel;
+    const auto halfKnee = kneeDb / 2.0;
+    const auto hasKnee = ratio > 1.0 && kneeDb > 0.0;
+    const auto unityPasses = ! (0.0f < -maxReductionDb);
+    const auto expanding = mode == expand;
+    const auto t = threshold;
+
+    auto attack = ballistics.attackCoef, release = ballistics.releaseCoef;
+    auto low = 0.0, high = -1.0;
+    const auto readRoundedDb = [&]
+    {
+        attack = ballistics.attackCoef;
+        release = ballistics.releaseCoef;
+        low = 0.0;
+        high = -1.0;
+        if (lastLevelDb >= lowestRoundedDb && lastLevelDb <= highestRoundedDb && unityPasses &&
+            (! hasKnee || lastLevelDb + 0.5 < thresholdDb - halfKnee ||
+             lastLevelDb - 0.5 > thresholdDb + halfKnee))
+        {
+            const auto n = (int) lastLevelDb - lowestRoundedDb;
+            low = roundedDbBounds.low[n];
+            high = roundedDbBounds.high[n];
+        }
+    };
+    readRoundedDb();
+
+    auto env = envelope[(size_t) channel];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto d = detector[i];
+        const auto in = rms ? d * d : std::abs (d);
+        const auto coef = in > env ? attack : release;
+        env = (env - in) * coef + in;
+        const auto level = rms ? std::sqrt (env) : env;
+
+        const auto unity = expanding ? level >= t : (level <= 0.0 || t > level);
+        if (unity && level >= low && level <= high)
+        {
+            lastGain = 1.0f;
+            gains[i] = 1.0f;
+            continue;
+        }
+
+        bool floored = false;
+        samples[i] = processLevel (level, samples[i], floored);
+        gains[i] = lastGain;
+        readRoundedDb();
+    }
+
+    envelope[(size_t) channel] = env;
 }
 
 double MCompressor::applyGain (double gain, double sample, bool& floored, bool retimes, double levelDb)

@@ -40,6 +40,9 @@ public:
     // One sample of channel `channel`, keyed by `detector`; `floored` tells whether the floor
     // on the reduction set the gain. Channels that were not prepared pass unchanged.
     double processSample (int channel, double detector, double sample, bool& floored);
+    // processSample over a block of one channel, each sample's gain (getLastGain() after it)
+    // into `gains`.
+    void processSamples (int channel, const double* detector, double* samples, float* gains, int numSamples);
     // The plain law over a block, each sample its own key.
     void process (const juce::dsp::ProcessContextReplacing<double>& context);
 
@@ -65,6 +68,8 @@ public:
 
 private:
     double envelopeStep (int channel, double detector);
+    // processSample after the envelope's step.
+    double processLevel (double level, double sample, bool& floored);
     // The block entry's law on one channel: each sample times its level's gain.
     void applyPlainLaw (const double* level, double* samples, int n, double plainExponent);
     // The law's exponent: negative above the threshold when compressing, positive below it

@@ -401,3 +401,44 @@ TEST_F (DriveStage, StaysFiniteUnderRandomUse)
         }
     }
 }
+
+// Each sample at its own drive gives what the curve and the blend give it alone; undriven
+// samples pass exactly and leave the blocker where it was.
+TEST_F (DriveStage, BlendsWithPerSampleDrivesMatchTheCurveSampleBySample)
+{
+    context.setSampleRate (48000.0);
+    for (const auto length : { 301, 2, 1 })
+    {
+        K_726 cubicUnit (context), foldUnit (context), foldTwin (context);
+        for (auto* unit : { &cubicUnit, &foldUnit, &foldTwin })
+            unit->prepare (specFor (48000.0));
+
+        juce::Random random (11);
+        std::vector<double> samples ((size_t) length), drives ((size_t) length);
+        for (int i = 0; i < length; ++i)
+        {
+            samples[(size_t) i] = random.nextDouble() * 6.0 - 3.0;
+            // Every third sample undriven, the others anywhere up to full drive.
+            drives[(size_t) i] = i % 3 == 1 ? 0.0 : (double) (float) (0.001 + 0.999 * random.nextDouble());
+        }
+
+        auto cubic = samples, fold = samples;
+        cubicUnit.blendCubicWithDrives (cubic.data(), drives.data(), length);
+        foldUnit.blendSineFoldWithDrives (fold.data(), drives.data(), length, 1);
+
+        for (int i = 0; i < length; ++i)
+        {
+            const auto x = samples[(size_t) i];
+            const auto d = (float) drives[(size_t) i];
+            if (d == 0.0f)
+            {
+                ASSERT_EQ (cubic[(size_t) i], x);
+                ASSERT_EQ (fold[(size_t) i], x);
+                continue;
+            }
+            const auto in = (double) (float) (d * x);
+            ASSERT_EQ (cubic[(size_t) i], cubicUnit.cubicCurve (in, 1) + (1.0f - d) * x) << i;
+            ASSERT_NEAR (fold[(size_t) i], foldTwin.sineFoldCurve (in, 1) + (1.0f - d) * x, 2.0e-5) << i;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "dsp/FastMath.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
 
@@ -91,3 +92,19 @@ TEST (FastMath, TheTwoLaneFormsGiveTheScalarResults)
     }
 }
 #endif
+
+// The inlined draws are the library generator's, seed and all, from seeds of either sign.
+TEST (FastMath, RandomFloatsFollowTheLibraryGenerator)
+{
+    for (const juce::int64 start :
+         { 0LL, 1LL, 530LL, -7LL, 0x7fffffffffffLL, (juce::int64) 0xfedcba9876543210ULL })
+    {
+        juce::Random library (start);
+        std::int64_t seed = start;
+        auto mismatches = 0;
+        for (int i = 0; i < 20000; ++i)
+            mismatches += fastmath::nextRandomFloat (seed) != library.nextFloat() ? 1 : 0;
+        EXPECT_EQ (mismatches, 0) << start;
+        EXPECT_EQ ((juce::int64) seed, library.getSeed()) << start;
+    }
+}

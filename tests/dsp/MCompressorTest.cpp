@@ -376,3 +376,67 @@ TEST (MCompressor, ARatioAtOrBelowZeroLeavesTheGainAtUnity)
                     << "block entry, ratio " << ratio << ", level " << levelDb;
             }
 }
+
+// The block entry's gains and samples are those of the sample entry, bit for bit, over levels
+// that sweep through the threshold, the knee and the floor, with re-timing on.
+TEST (MCompressor, SampleRunsOverABlockMatchTheSampleEntry)
+{
+    struct Case
+    {
+        Setting setting;
+        int levelType;
+    };
+    const Case cases[] = {
+        { { MCompressor::compress, -20.0, 4.0, 0.0, 50.0, 1.0, 100.0 }, MBallisticsFilter::peakLevel },
+        { { MCompressor::compress, -20.0, 4.0, 12.0, 50.0, 1.0, 100.0 }, MBallisticsFilter::rmsLevel },
+        { { MCompressor::compress, -30.0, 20.0, 6.0, 6.0, 0.1, 30.0 }, MBallisticsFilter::peakLevel },
+        { { MCompressor::expand, -40.0, 3.0, 0.0, 20.0, 1.0, 50.0 }, MBallisticsFilter::peakLevel },
+        { { MCompressor::compress, -10.0, 2.0, 0.0, 0.0, 1.0, 100.0 }, MBallisticsFilter::peakLevel },
+    };
+
+    for (const auto& t : cases)
+    {
+        auto bySample = compressor (t.setting), byBlock = compressor (t.setting);
+        for (auto* c : { &bySample, &byBlock })
+        {
+            c->ballistics.levelType = t.levelType;
+            c->attackRetime = c->releaseRetime = true;
+            c->update();
+        }
+
+        constexpr int n = 48000;
+        std::vector<double> detector (n), expected (n), samples (n);
+        std::vector<float> expectedGains (n), gains (n);
+        juce::Random random (5);
+        for (int i = 0; i < n; ++i)
+        {
+            // A level gliding from -80 dB to +6 dB and back three times, each sample a little apart.
+            const auto db =
+                -80.0 + 86.0 * std::abs (std::sin (3.0 * juce::MathConstants<double>::pi * i / n));
+            detector[i] = fromDb (db) * (0.5 + random.nextDouble());
+            samples[i] = random.nextDouble() - 0.5;
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            bool floored = false;
+            expected[i] = bySample.processSample (1, detector[i], samples[i], floored);
+            expectedGains[i] = bySample.getLastGain();
+        }
+
+        for (int start = 0; start < n; start += 300)
+            byBlock.processSamples (1, detector.data() + start, samples.data() + start, gains.data() + start,
+                                    300);
+
+        auto mismatches = 0;
+        for (int i = 0; i < n; ++i)
+            mismatches += (expected[i] != samples[i] || expectedGains[i] != gains[i]) ? 1 : 0;
+        EXPECT_EQ (mismatches, 0) << "threshold " << t.setting.thresholdDb;
+        EXPECT_EQ (bySample.getEnvelope (1), byBlock.getEnvelope (1));
+        EXPECT_EQ (bySample.ballistics.releaseMs, byBlock.ballistics.releaseMs);
+        EXPECT_EQ (bySample.ballistics.attackMs, byBlock.ballistics.attackMs);
+        // The re-timing ran.
+        EXPECT_TRUE (bySample.ballistics.releaseMs < t.setting.releaseMs ||
+                     bySample.ballistics.attackMs < t.setting.attackMs);
+    }
+}

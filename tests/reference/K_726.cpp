@@ -118,6 +118,28 @@ double K_726::sineFoldCurve (double x, int channel)
     return y * sineCurveGainGlobal;
 }
 
+void K_726::blendCubicWithDrives (double* samples, const double* drives, int numSamples) const
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (drives[i] != 0.0)
+        {
+            const auto df = (float) drives[i];
+            const auto in = (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, df * samples[i]);
+            samples[i] = cubicCurve (in, 0) + (1.0f - df) * samples[i];
+        }
+}
+
+void K_726::blendSineFoldWithDrives (double* samples, const double* drives, int numSamples, int channel)
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (drives[i] != 0.0)
+        {
+            const auto df = (float) drives[i];
+            const auto in = (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, df * samples[i]);
+            samples[i] = sineFoldCurve (in, channel) + (1.0f - df) * samples[i];
+        }
+}
+
 void K_726::processBlock (double* samples, int numSamples, int channel)
 {
     for (int i = 0; i < numSamples; ++i)

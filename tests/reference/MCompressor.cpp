@@ -172,6 +172,17 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     return gain * sample;
 }
 
+void MCompressor::processSamples (int channel, const double* detector, double* samples, float* gains,
+                                  int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        bool floored = false;
+        samples[i] = processSample (channel, detector[i], samples[i], floored);
+        gains[i] = lastGain;
+    }
+}
+
 void MCompressor::process (const juce::dsp::ProcessContextReplacing<double>& context)
 {
     // In place, so a bypassed block already holds its input.
