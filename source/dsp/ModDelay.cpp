@@ -1,5 +1,7 @@
 #include "ModDelay.h"
 
+#include "dsp/FastMath.h"
+
 ModDelay::ModDelay()
 {
     lfo.initialise ([] (double x) { return std::sin (x); });
@@ -29,6 +31,8 @@ void ModDelay::prepareFor (const juce::dsp::ProcessSpec& newSetup, double maximu
     // Two channels whatever the layout: a mono block mixes its one channel.
     mixer.prepare ({ setup.sampleRate, setup.maximumBlockSize, 2 });
     lfo.prepare (setup);
+    lfoSampleRate = setup.sampleRate;
+    resetLfo();
     lfoBuffer.setSize (1, (int) setup.maximumBlockSize);
 }
 
@@ -50,6 +54,7 @@ void ModDelay::reset()
     }
 
     lfo.reset();
+    resetLfo();
     mixer.reset();
 
     depthRamp.reset ((int) std::floor (setup.sampleRate * 0.05));
@@ -58,9 +63,18 @@ void ModDelay::reset()
     gainRamp.setCurrentAndTargetValue (gainTarget.load());
 }
 
+void ModDelay::resetLfo() noexcept
+{
+    lfoPhase = 0.0;
+    if (lfoSampleRate > 0.0)
+        lfoFrequency.reset (lfoSampleRate, 0.05);
+}
+
 void ModDelay::takeTargets() noexcept
 {
-    lfo.setFrequency (frequencyTarget.load (std::memory_order_relaxed));
+    const auto frequency = frequencyTarget.load (std::memory_order_relaxed);
+    lfo.setFrequency (frequency);
+    lfoFrequency.setTargetValue (frequency);
     depthRamp.setTargetValue (depthTarget.load (std::memory_order_relaxed));
     gainRamp.setTargetValue (gainTarget.load (std::memory_order_relaxed));
 
@@ -96,16 +110,59 @@ void ModDelay::processChunk (juce::dsp::AudioBlock<double> block) noexcept
     depthRamp.skip (n);
     mixer.pushDrySamples (block);
 
+    // The LFO's phases first (each waits on the one before), then the sines two at a time.
     auto* swing = lfoBuffer.getWritePointer (0);
-    juce::FloatVectorOperations::clear (swing, n);
-    auto lfoBlock = juce::dsp::AudioBlock<double> (lfoBuffer).getSubBlock (0, (size_t) n);
-    lfo.process (juce::dsp::ProcessContextReplacing<double> (lfoBlock));
+    constexpr auto pi = juce::MathConstants<double>::pi, twoPi = juce::MathConstants<double>::twoPi;
+    const auto baseIncrement = twoPi / lfoSampleRate;
+    auto phase = lfoPhase;
+    const auto advance = [&phase, twoPi] (double increment)
+    {
+        const auto last = phase;
+        auto next = last + increment;
+        while (next >= twoPi)
+            next -= twoPi;
+        phase = next;
+        return last - pi;
+    };
 
-    // The delay time per sample, the same for both lines.
+    if (lfoFrequency.isSmoothing())
+    {
+        for (int i = 0; i < n; ++i)
+            swing[i] = advance (baseIncrement * lfoFrequency.getNextValue());
+    }
+    else
+    {
+        const auto increment = baseIncrement * lfoFrequency.getNextValue();
+        for (int i = 0; i < n; ++i)
+            swing[i] = advance (increment);
+    }
+    lfoPhase = phase;
+
+    // The delay time per sample, the same for both lines. Our sine is within 1e-11 of the
+    // library's, and the delay time is rounded to float: where the two could round apart, the
+    // library's sine decides, so the delay times are exactly the library's.
     const auto d = (double) (float) depthRamp.getCurrentValue();
     const auto base = baseDelayMs.load (std::memory_order_relaxed);
-    for (int i = 0; i < n; ++i)
-        swing[i] = (double) (float) ((double) (float) (base * (swing[i] * d)) + base);
+    const auto margin = std::abs (base * d) * 1.0e-10;
+    const auto toDelay = [d, base, margin] (double x, double sine)
+    {
+        auto swung = base * (sine * d);
+        const auto slack = margin + std::abs (swung) * 1.0e-15;
+        if ((float) (swung - slack) != (float) (swung + slack))
+            swung = base * (std::sin (x) * d);
+        return (double) (float) ((double) (float) swung + base);
+    };
+
+    int i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        double sines[2];
+        _mm_storeu_pd (sines, fastmath::sin (_mm_loadu_pd (swing + i)));
+        swing[i] = toDelay (swing[i], sines[0]);
+        swing[i + 1] = toDelay (swing[i + 1], sines[1]);
+    }
+    for (; i < n; ++i)
+        swing[i] = toDelay (swing[i], fastmath::sin (swing[i]));
 
     if (block.getNumChannels() == 2)
     {

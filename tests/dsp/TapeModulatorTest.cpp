@@ -354,3 +354,49 @@ TEST (TapeModulator, ProcessingAllocatesNothing)
     }
     EXPECT_EQ (allocations.getCount(), 0);
 }
+
+TEST (TapeModulator, EachDelayTimeIsTheCentreSwungByTheLibrarySineOfTheLfoPhase)
+{
+    struct Case
+    {
+        double sampleRate;
+        bool wide;
+        float wow, flutter;
+    };
+    for (const auto& c : { Case { 48000.0, false, 0.0f, 100.0f }, Case { 48000.0, true, 60.0f, 60.0f },
+                           Case { 44100.0, true, 100.0f, 0.0f }, Case { 96000.0, false, 35.0f, 20.0f } })
+    {
+        TapeModulator modulator;
+        modulator.wideRange = c.wide;
+        modulator.wowPercent = c.wow;
+        modulator.flutterPercent = c.flutter;
+        modulator.prepare (specFor (c.sampleRate, 2));
+
+        const auto twoPi = juce::MathConstants<double>::twoPi;
+        const auto increment = twoPi / c.sampleRate * modulator.rate.load();
+        const auto d = (double) (float) modulator.depth.load();
+        const auto centre = TapeModulator::centreDelayMs;
+
+        juce::AudioBuffer<double> block (2, 2);
+        auto phase = 0.0, nextPhase = 0.0;
+        auto mismatches = 0;
+        for (int i = 0; i < (int) c.sampleRate; ++i)
+        {
+            block.clear();
+            modulator.process (block);
+            // The second sample's delay is the one the line holds after the block.
+            for (int k = 0; k < 2; ++k)
+            {
+                phase = nextPhase;
+                nextPhase += increment;
+                while (nextPhase >= twoPi)
+                    nextPhase -= twoPi;
+            }
+            const auto swung = (float) (centre * (std::sin (phase - juce::MathConstants<double>::pi) * d));
+            // The line holds no delay below zero.
+            const auto expected = juce::jmax (0.0f, (float) ((double) swung + centre));
+            mismatches += modulator.getLine (0).getDelayMs() == expected ? 0 : 1;
+        }
+        EXPECT_EQ (mismatches, 0) << c.sampleRate << " " << c.wide;
+    }
+}
