@@ -5,8 +5,7 @@
 ModDelay::ModDelay()
 {
     lfo.initialise ([] (double x) { return std::sin (x); });
-    mixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
-    mixer.setWetMixProportion (mix.load());
+    setWetProportion (mix.load());
     update();
 }
 
@@ -29,7 +28,8 @@ void ModDelay::prepareFor (const juce::dsp::ProcessSpec& newSetup, double maximu
         line.prepare (setup, maximumDelaySeconds);
 
     // Two channels whatever the layout: a mono block mixes its one channel.
-    mixer.prepare ({ setup.sampleRate, setup.maximumBlockSize, 2 });
+    dryBuffer.setSize (2, (int) setup.maximumBlockSize);
+    resetMixer();
     lfo.prepare (setup);
     lfoSampleRate = setup.sampleRate;
     resetLfo();
@@ -55,7 +55,7 @@ void ModDelay::reset()
 
     lfo.reset();
     resetLfo();
-    mixer.reset();
+    resetMixer();
 
     depthRamp.reset ((int) std::floor (setup.sampleRate * 0.05));
     depthRamp.setCurrentAndTargetValue (depthTarget.load());
@@ -70,6 +70,52 @@ void ModDelay::resetLfo() noexcept
         lfoFrequency.reset (lfoSampleRate, 0.05);
 }
 
+// The mixer is juce::dsp::DryWetMixer's linear rule with no latency, in one pass: the wet
+// scaled, the dry scaled and the two added, each rounded as there.
+void ModDelay::setWetProportion (double wet) noexcept
+{
+    const auto proportion = juce::jlimit (0.0, 1.0, wet);
+    dryVolume.setTargetValue (1.0 - proportion);
+    wetVolume.setTargetValue (proportion);
+}
+
+void ModDelay::resetMixer() noexcept
+{
+    dryVolume.reset (setup.sampleRate, 0.05);
+    wetVolume.reset (setup.sampleRate, 0.05);
+}
+
+void ModDelay::mixWithDry (juce::dsp::AudioBlock<double> block) noexcept
+{
+    const auto n = (int) block.getNumSamples();
+    const auto channels = juce::jmin ((int) block.getNumChannels(), dryBuffer.getNumChannels());
+
+    if (! dryVolume.isSmoothing() && ! wetVolume.isSmoothing())
+    {
+        const auto w = wetVolume.getTargetValue(), dv = dryVolume.getTargetValue();
+        for (int c = 0; c < channels; ++c)
+        {
+            auto* out = block.getChannelPointer ((size_t) c);
+            const auto* dry = dryBuffer.getReadPointer (c);
+            for (int i = 0; i < n; ++i)
+                out[i] = out[i] * w + dry[i] * dv;
+        }
+        return;
+    }
+
+    auto* out0 = block.getChannelPointer (0);
+    auto* out1 = channels > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto* dry0 = dryBuffer.getReadPointer (0);
+    const auto* dry1 = dryBuffer.getReadPointer (1);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto w = wetVolume.getNextValue(), dv = dryVolume.getNextValue();
+        out0[i] = out0[i] * w + dry0[i] * dv;
+        if (out1 != nullptr)
+            out1[i] = out1[i] * w + dry1[i] * dv;
+    }
+}
+
 void ModDelay::takeTargets() noexcept
 {
     const auto frequency = frequencyTarget.load (std::memory_order_relaxed);
@@ -82,7 +128,7 @@ void ModDelay::takeTargets() noexcept
     if (wet != appliedMix)
     {
         appliedMix = wet;
-        mixer.setWetMixProportion (wet);
+        setWetProportion (wet);
     }
 }
 
@@ -108,7 +154,8 @@ void ModDelay::processChunk (juce::dsp::AudioBlock<double> block) noexcept
     const auto n = (int) block.getNumSamples();
 
     depthRamp.skip (n);
-    mixer.pushDrySamples (block);
+    for (size_t c = 0; c < block.getNumChannels(); ++c)
+        dryBuffer.copyFrom ((int) c, 0, block.getChannelPointer (c), n);
 
     // The LFO's phases first (each waits on the one before), then the sines two at a time.
     auto* swing = lfoBuffer.getWritePointer (0);
@@ -188,5 +235,5 @@ void ModDelay::processChunk (juce::dsp::AudioBlock<double> block) noexcept
     if (g != 1.0)
         block.multiplyBy (g);
 
-    mixer.mixWetSamples (block);
+    mixWithDry (block);
 }

@@ -44,6 +44,9 @@ protected:
 private:
     void takeTargets() noexcept;
     void resetLfo() noexcept;
+    void setWetProportion (double wet) noexcept;
+    void resetMixer() noexcept;
+    void mixWithDry (juce::dsp::AudioBlock<double> block) noexcept;
     void processChunk (juce::dsp::AudioBlock<double> block) noexcept;
 
     juce::dsp::ProcessSpec setup { 44100.0, 256, 2 };
@@ -62,4 +65,6 @@ private:
     // the sine can be our own and inlined rather than called through a std::function.
     juce::SmoothedValue<double> lfoFrequency { 440.0 };
     double lfoPhase = 0.0, lfoSampleRate = 48000.0;
+    juce::SmoothedValue<double> dryVolume, wetVolume;
+    juce::AudioBuffer<double> dryBuffer { 2, 256 };
 };

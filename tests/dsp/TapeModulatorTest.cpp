@@ -400,3 +400,41 @@ TEST (TapeModulator, EachDelayTimeIsTheCentreSwungByTheLibrarySineOfTheLfoPhase)
         EXPECT_EQ (mismatches, 0) << c.sampleRate << " " << c.wide;
     }
 }
+
+TEST (TapeModulator, AChangeOfMixRampsWetAndDryOverFiftyMilliseconds)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512, rampLength = 2400;
+    TapeModulator modulator;
+    modulator.prepare (specFor (rate, block));
+    modulator.depth = 0.0;
+    modulator.gain = 2.0;
+    modulator.update();
+    modulator.reset();
+
+    // A constant input, so the wet path gives twice it and the dry path it.
+    juce::AudioBuffer<double> buffer (2, block);
+    const auto run = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 1.0, block);
+        modulator.process (buffer);
+    };
+    run();
+    run();
+    ASSERT_EQ (buffer.getSample (1, block - 1), 2.0);
+
+    modulator.mix = 0.5;
+    modulator.update();
+    for (int start = 0; start < rampLength + block; start += block)
+    {
+        run();
+        for (int i = 0; i < block; ++i)
+        {
+            const auto k = juce::jmin (rampLength, start + i + 1);
+            const auto expected = 2.0 * (1.0 - 0.5 * k / rampLength) + 0.5 * k / rampLength;
+            ASSERT_NEAR (buffer.getSample (0, i), expected, 1.0e-12) << k;
+            ASSERT_NEAR (buffer.getSample (1, i), expected, 1.0e-12) << k;
+        }
+    }
+}
