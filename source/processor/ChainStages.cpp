@@ -91,11 +91,26 @@ void PluginProcessor::processFilterModeStage (juce::AudioBuffer<double>& block)
     if (mode == 3.0f || mode == 4.0f)
         filterModeHighPass->process (copy);
 
-    copy.applyGain (dbToGain ((float) filterModeLevelDb));
+    // Each side's saturated copy, scaled, bleeds into the other side: in one pass where the
+    // buffers' clear flags change nothing, each step rounded as in the buffer operations.
+    const auto level = (double) dbToGain ((float) filterModeLevelDb);
+    if (level == 0.0 || block.hasBeenCleared() || copy.hasBeenCleared())
+    {
+        copy.applyGain (level);
+        block.addFrom (1, 0, copy, 0, 0, block.getNumSamples());
+        block.addFrom (0, 0, copy, 1, 0, block.getNumSamples());
+        return;
+    }
 
-    // Each side's saturated copy bleeds into the other side.
-    block.addFrom (1, 0, copy, 0, 0, block.getNumSamples());
-    block.addFrom (0, 0, copy, 1, 0, block.getNumSamples());
+    auto* left = block.getWritePointer (0);
+    auto* right = block.getWritePointer (1);
+    const auto* copiedLeft = copy.getReadPointer (0);
+    const auto* copiedRight = copy.getReadPointer (1);
+    for (int i = 0; i < block.getNumSamples(); ++i)
+    {
+        right[i] += copiedLeft[i] * level;
+        left[i] += copiedRight[i] * level;
+    }
 }
 
 void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
