@@ -60,19 +60,20 @@ void PluginProcessor::decodeMidSideFrom (juce::AudioBuffer<double>& target,
                                          const juce::AudioBuffer<double>& mid,
                                          const juce::AudioBuffer<double>& side)
 {
-    target.clear();
     if (target.getNumChannels() < 2)
+    {
+        target.clear();
         return;
+    }
+
+    // The first two channels are written whole, so only the others need clearing.
+    for (int ch = 2; ch < target.getNumChannels(); ++ch)
+        target.clear (ch, 0, target.getNumSamples());
 
     const auto* m = mid.getReadPointer (0);
     const auto* s = side.getReadPointer (0);
-    auto* left = target.getWritePointer (0);
-    auto* right = target.getWritePointer (1);
-    for (int i = 0; i < target.getNumSamples(); ++i)
-    {
-        left[i] = m[i] + s[i];
-        right[i] = m[i] - s[i];
-    }
+    juce::FloatVectorOperations::add (target.getWritePointer (0), m, s, target.getNumSamples());
+    juce::FloatVectorOperations::subtract (target.getWritePointer (1), m, s, target.getNumSamples());
 }
 
 //==================================================================================================
