@@ -438,3 +438,46 @@ TEST (TapeModulator, AChangeOfMixRampsWetAndDryOverFiftyMilliseconds)
         }
     }
 }
+
+TEST (ModDelayLine, APairGivesWhatEachLineGivesSampleBySample)
+{
+    // Lines set alike, and lines whose smoothing differs.
+    for (const auto secondSmoothing : { 17.0f, 60.0f })
+    {
+        ModDelayLine pair[2], alone[2];
+        for (auto* line : { &pair[0], &pair[1], &alone[0], &alone[1] })
+        {
+            line->prepare (specFor (48000.0), 0.2);
+            line->setSmoothing (17.0f);
+            line->setDelayMs (1.1f);
+            line->snapToTarget();
+        }
+        pair[1].setSmoothing (secondSmoothing);
+        alone[1].setSmoothing (secondSmoothing);
+
+        juce::Random random (3);
+        std::vector<double> left (300), right (300), delays (300);
+        for (int block = 0; block < 40; ++block)
+        {
+            for (size_t i = 0; i < delays.size(); ++i)
+            {
+                left[i] = random.nextDouble() - 0.5;
+                right[i] = random.nextDouble() - 0.5;
+                delays[i] = 2.2 * random.nextDouble();
+            }
+            auto expectedLeft = left, expectedRight = right;
+            for (size_t i = 0; i < delays.size(); ++i)
+            {
+                alone[0].setDelayMs ((float) delays[i]);
+                alone[0].processSample (expectedLeft[i]);
+                alone[1].setDelayMs ((float) delays[i]);
+                alone[1].processSample (expectedRight[i]);
+            }
+
+            ModDelayLine::processPair (pair[0], left.data(), pair[1], right.data(), delays.data(),
+                                       (int) delays.size());
+            ASSERT_EQ (left, expectedLeft) << secondSmoothing << " " << block;
+            ASSERT_EQ (right, expectedRight) << secondSmoothing << " " << block;
+        }
+    }
+}
