@@ -1,10 +1,11 @@
 #include "ModDelay.h"
 
+#include "dsp/FastMath.h"
+
 ModDelay::ModDelay()
 {
     lfo.initialise ([] (double x) { return std::sin (x); });
-    mixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
-    mixer.setWetMixProportion (mix.load());
+    setWetProportion (mix.load());
     update();
 }
 
@@ -27,8 +28,11 @@ void ModDelay::prepareFor (const juce::dsp::ProcessSpec& newSetup, double maximu
         line.prepare (setup, maximumDelaySeconds);
 
     // Two channels whatever the layout: a mono block mixes its one channel.
-    mixer.prepare ({ setup.sampleRate, setup.maximumBlockSize, 2 });
+    dryBuffer.setSize (2, (int) setup.maximumBlockSize);
+    resetMixer();
     lfo.prepare (setup);
+    lfoSampleRate = setup.sampleRate;
+    resetLfo();
     lfoBuffer.setSize (1, (int) setup.maximumBlockSize);
 }
 
@@ -50,7 +54,8 @@ void ModDelay::reset()
     }
 
     lfo.reset();
-    mixer.reset();
+    resetLfo();
+    resetMixer();
 
     depthRamp.reset ((int) std::floor (setup.sampleRate * 0.05));
     depthRamp.setCurrentAndTargetValue (depthTarget.load());
@@ -58,9 +63,64 @@ void ModDelay::reset()
     gainRamp.setCurrentAndTargetValue (gainTarget.load());
 }
 
+void ModDelay::resetLfo() noexcept
+{
+    lfoPhase = 0.0;
+    if (lfoSampleRate > 0.0)
+        lfoFrequency.reset (lfoSampleRate, 0.05);
+}
+
+// The mixer is juce::dsp::DryWetMixer's linear rule with no latency, in one pass: the wet
+// scaled, the dry scaled and the two added, each rounded as there.
+void ModDelay::setWetProportion (double wet) noexcept
+{
+    const auto proportion = juce::jlimit (0.0, 1.0, wet);
+    dryVolume.setTargetValue (1.0 - proportion);
+    wetVolume.setTargetValue (proportion);
+}
+
+void ModDelay::resetMixer() noexcept
+{
+    dryVolume.reset (setup.sampleRate, 0.05);
+    wetVolume.reset (setup.sampleRate, 0.05);
+}
+
+void ModDelay::mixWithDry (juce::dsp::AudioBlock<double> block) noexcept
+{
+    const auto n = (int) block.getNumSamples();
+    const auto channels = juce::jmin ((int) block.getNumChannels(), dryBuffer.getNumChannels());
+
+    if (! dryVolume.isSmoothing() && ! wetVolume.isSmoothing())
+    {
+        const auto w = wetVolume.getTargetValue(), dv = dryVolume.getTargetValue();
+        for (int c = 0; c < channels; ++c)
+        {
+            auto* out = block.getChannelPointer ((size_t) c);
+            const auto* dry = dryBuffer.getReadPointer (c);
+            for (int i = 0; i < n; ++i)
+                out[i] = out[i] * w + dry[i] * dv;
+        }
+        return;
+    }
+
+    auto* out0 = block.getChannelPointer (0);
+    auto* out1 = channels > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto* dry0 = dryBuffer.getReadPointer (0);
+    const auto* dry1 = dryBuffer.getReadPointer (1);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto w = wetVolume.getNextValue(), dv = dryVolume.getNextValue();
+        out0[i] = out0[i] * w + dry0[i] * dv;
+        if (out1 != nullptr)
+            out1[i] = out1[i] * w + dry1[i] * dv;
+    }
+}
+
 void ModDelay::takeTargets() noexcept
 {
-    lfo.setFrequency (frequencyTarget.load (std::memory_order_relaxed));
+    const auto frequency = frequencyTarget.load (std::memory_order_relaxed);
+    lfo.setFrequency (frequency);
+    lfoFrequency.setTargetValue (frequency);
     depthRamp.setTargetValue (depthTarget.load (std::memory_order_relaxed));
     gainRamp.setTargetValue (gainTarget.load (std::memory_order_relaxed));
 
@@ -68,7 +128,7 @@ void ModDelay::takeTargets() noexcept
     if (wet != appliedMix)
     {
         appliedMix = wet;
-        mixer.setWetMixProportion (wet);
+        setWetProportion (wet);
     }
 }
 
@@ -94,18 +154,62 @@ void ModDelay::processChunk (juce::dsp::AudioBlock<double> block) noexcept
     const auto n = (int) block.getNumSamples();
 
     depthRamp.skip (n);
-    mixer.pushDrySamples (block);
+    for (size_t c = 0; c < block.getNumChannels(); ++c)
+        dryBuffer.copyFrom ((int) c, 0, block.getChannelPointer (c), n);
 
+    // The LFO's phases first (each waits on the one before), then the sines two at a time.
     auto* swing = lfoBuffer.getWritePointer (0);
-    juce::FloatVectorOperations::clear (swing, n);
-    auto lfoBlock = juce::dsp::AudioBlock<double> (lfoBuffer).getSubBlock (0, (size_t) n);
-    lfo.process (juce::dsp::ProcessContextReplacing<double> (lfoBlock));
+    constexpr auto pi = juce::MathConstants<double>::pi, twoPi = juce::MathConstants<double>::twoPi;
+    const auto baseIncrement = twoPi / lfoSampleRate;
+    auto phase = lfoPhase;
+    const auto advance = [&phase, twoPi] (double increment)
+    {
+        const auto last = phase;
+        auto next = last + increment;
+        while (next >= twoPi)
+            next -= twoPi;
+        phase = next;
+        return last - pi;
+    };
 
-    // The delay time per sample, the same for both lines.
+    if (lfoFrequency.isSmoothing())
+    {
+        for (int i = 0; i < n; ++i)
+            swing[i] = advance (baseIncrement * lfoFrequency.getNextValue());
+    }
+    else
+    {
+        const auto increment = baseIncrement * lfoFrequency.getNextValue();
+        for (int i = 0; i < n; ++i)
+            swing[i] = advance (increment);
+    }
+    lfoPhase = phase;
+
+    // The delay time per sample, the same for both lines. Our sine is within 1e-11 of the
+    // library's, and the delay time is rounded to float: where the two could round apart, the
+    // library's sine decides, so the delay times are exactly the library's.
     const auto d = (double) (float) depthRamp.getCurrentValue();
     const auto base = baseDelayMs.load (std::memory_order_relaxed);
-    for (int i = 0; i < n; ++i)
-        swing[i] = (double) (float) ((double) (float) (base * (swing[i] * d)) + base);
+    const auto margin = std::abs (base * d) * 1.0e-10;
+    const auto toDelay = [d, base, margin] (double x, double sine)
+    {
+        auto swung = base * (sine * d);
+        const auto slack = margin + std::abs (swung) * 1.0e-15;
+        if ((float) (swung - slack) != (float) (swung + slack))
+            swung = base * (std::sin (x) * d);
+        return (double) (float) ((double) (float) swung + base);
+    };
+
+    int i = 0;
+    for (; i + 2 <= n; i += 2)
+    {
+        double sines[2];
+        _mm_storeu_pd (sines, fastmath::sin (_mm_loadu_pd (swing + i)));
+        swing[i] = toDelay (swing[i], sines[0]);
+        swing[i + 1] = toDelay (swing[i + 1], sines[1]);
+    }
+    for (; i < n; ++i)
+        swing[i] = toDelay (swing[i], fastmath::sin (swing[i]));
 
     if (block.getNumChannels() == 2)
     {
@@ -131,5 +235,5 @@ void ModDelay::processChunk (juce::dsp::AudioBlock<double> block) noexcept
     if (g != 1.0)
         block.multiplyBy (g);
 
-    mixer.mixWetSamples (block);
+    mixWithDry (block);
 }

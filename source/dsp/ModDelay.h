@@ -43,6 +43,10 @@ protected:
 
 private:
     void takeTargets() noexcept;
+    void resetLfo() noexcept;
+    void setWetProportion (double wet) noexcept;
+    void resetMixer() noexcept;
+    void mixWithDry (juce::dsp::AudioBlock<double> block) noexcept;
     void processChunk (juce::dsp::AudioBlock<double> block) noexcept;
 
     juce::dsp::ProcessSpec setup { 44100.0, 256, 2 };
@@ -56,4 +60,11 @@ private:
     // What update decided, for the audio thread.
     std::atomic<double> frequencyTarget { 0.0 }, depthTarget { 0.0 }, mixTarget { 1.0 }, gainTarget { 1.0 };
     double appliedMix = 1.0;
+
+    // The LFO's phase and frequency ramp, stepped as juce::dsp::Oscillator steps its own, so that
+    // the sine can be our own and inlined rather than called through a std::function.
+    juce::SmoothedValue<double> lfoFrequency { 440.0 };
+    double lfoPhase = 0.0, lfoSampleRate = 48000.0;
+    juce::SmoothedValue<double> dryVolume, wetVolume;
+    juce::AudioBuffer<double> dryBuffer { 2, 256 };
 };

@@ -37,6 +37,15 @@ void ModDelayLine::processPair (ModDelayLine& a, double* xa, ModDelayLine& b, do
         return;
     }
 
+    // Lines prepared and driven alike hold the same delay state: it is then stepped once for both.
+    if (a.size == b.size && a.writeIndex == b.writeIndex && a.readIndex == b.readIndex &&
+        a.samplesPerMs == b.samplesPerMs && a.maximumDelayMs == b.maximumDelayMs &&
+        a.currentSamples == b.currentSamples && a.coefficient == b.coefficient)
+    {
+        processAlike (a, xa, b, xb, delaysMs, n);
+        return;
+    }
+
     float* const data[2] = { a.buffer.data(), b.buffer.data() };
     ModDelayLine* const lines[2] = { &a, &b };
     double* const samples[2] = { xa, xb };
@@ -96,5 +105,57 @@ void ModDelayLine::processPair (ModDelayLine& a, double* xa, ModDelayLine& b, do
         line.delayMs = delayMs[k];
         line.targetSamples = targetSamples[k];
         line.currentSamples = currentSamples[k];
+    }
+}
+
+void ModDelayLine::processAlike (ModDelayLine& a, double* xa, ModDelayLine& b, double* xb,
+                                 const double* delaysMs, int n) noexcept
+{
+    auto* const first = a.buffer.data();
+    auto* const second = b.buffer.data();
+    const auto size = a.size;
+    auto writeIndex = a.writeIndex, readIndex = a.readIndex;
+    const auto samplesPerMs = a.samplesPerMs;
+    const auto maximumDelayMs = a.maximumDelayMs, coefficient = a.coefficient;
+    auto delayMs = a.delayMs, targetSamples = a.targetSamples, currentSamples = a.currentSamples;
+
+    // Step for step as setDelayMs and processSample.
+    for (int i = 0; i < n; ++i)
+    {
+        delayMs = juce::jlimit (0.0f, maximumDelayMs, (float) delaysMs[i]);
+        targetSamples = (float) (delayMs * samplesPerMs);
+
+        first[(size_t) writeIndex] = (float) xa[i];
+        second[(size_t) writeIndex] = (float) xb[i];
+        if (++writeIndex == size)
+            writeIndex = 0;
+
+        currentSamples += (targetSamples - currentSamples) * coefficient;
+        if (std::abs (targetSamples - currentSamples) < 0.00001f)
+            currentSamples = targetSamples;
+
+        const auto whole = juce::jmin ((int) currentSamples, size - 1);
+        const auto fraction = currentSamples - (float) whole;
+        auto r = readIndex - whole;
+        if (r < 0)
+            r += size;
+        const auto before = (size_t) (r > 0 ? r - 1 : size - 1);
+
+        const auto a0 = first[(size_t) r], a1 = first[before];
+        xa[i] = a0 + (a1 - a0) * fraction;
+        const auto b0 = second[(size_t) r], b1 = second[before];
+        xb[i] = b0 + (b1 - b0) * fraction;
+
+        if (++readIndex == size)
+            readIndex = 0;
+    }
+
+    for (auto* line : { &a, &b })
+    {
+        line->writeIndex = writeIndex;
+        line->readIndex = readIndex;
+        line->delayMs = delayMs;
+        line->targetSamples = targetSamples;
+        line->currentSamples = currentSamples;
     }
 }

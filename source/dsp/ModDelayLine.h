@@ -65,6 +65,9 @@ public:
     int getSize() const noexcept { return size; }
 
 private:
+    static void processAlike (ModDelayLine& a, double* xa, ModDelayLine& b, double* xb,
+                              const double* delaysMs, int n) noexcept;
+
     std::vector<float> buffer;
     int size = 0;
     int writeIndex = 0, readIndex = 0;

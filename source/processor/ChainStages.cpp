@@ -60,19 +60,20 @@ void PluginProcessor::decodeMidSideFrom (juce::AudioBuffer<double>& target,
                                          const juce::AudioBuffer<double>& mid,
                                          const juce::AudioBuffer<double>& side)
 {
-    target.clear();
     if (target.getNumChannels() < 2)
+    {
+        target.clear();
         return;
+    }
+
+    // The first two channels are written whole, so only the others need clearing.
+    for (int ch = 2; ch < target.getNumChannels(); ++ch)
+        target.clear (ch, 0, target.getNumSamples());
 
     const auto* m = mid.getReadPointer (0);
     const auto* s = side.getReadPointer (0);
-    auto* left = target.getWritePointer (0);
-    auto* right = target.getWritePointer (1);
-    for (int i = 0; i < target.getNumSamples(); ++i)
-    {
-        left[i] = m[i] + s[i];
-        right[i] = m[i] - s[i];
-    }
+    juce::FloatVectorOperations::add (target.getWritePointer (0), m, s, target.getNumSamples());
+    juce::FloatVectorOperations::subtract (target.getWritePointer (1), m, s, target.getNumSamples());
 }
 
 //==================================================================================================
@@ -91,11 +92,26 @@ void PluginProcessor::processFilterModeStage (juce::AudioBuffer<double>& block)
     if (mode == 3.0f || mode == 4.0f)
         filterModeHighPass->process (copy);
 
-    copy.applyGain (dbToGain ((float) filterModeLevelDb));
+    // Each side's saturated copy, scaled, bleeds into the other side: in one pass where the
+    // buffers' clear flags change nothing, each step rounded as in the buffer operations.
+    const auto level = (double) dbToGain ((float) filterModeLevelDb);
+    if (level == 0.0 || block.hasBeenCleared() || copy.hasBeenCleared())
+    {
+        copy.applyGain (level);
+        block.addFrom (1, 0, copy, 0, 0, block.getNumSamples());
+        block.addFrom (0, 0, copy, 1, 0, block.getNumSamples());
+        return;
+    }
 
-    // Each side's saturated copy bleeds into the other side.
-    block.addFrom (1, 0, copy, 0, 0, block.getNumSamples());
-    block.addFrom (0, 0, copy, 1, 0, block.getNumSamples());
+    auto* left = block.getWritePointer (0);
+    auto* right = block.getWritePointer (1);
+    const auto* copiedLeft = copy.getReadPointer (0);
+    const auto* copiedRight = copy.getReadPointer (1);
+    for (int i = 0; i < block.getNumSamples(); ++i)
+    {
+        right[i] += copiedLeft[i] * level;
+        left[i] += copiedRight[i] * level;
+    }
 }
 
 void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)

@@ -354,3 +354,130 @@ TEST (TapeModulator, ProcessingAllocatesNothing)
     }
     EXPECT_EQ (allocations.getCount(), 0);
 }
+
+TEST (TapeModulator, EachDelayTimeIsTheCentreSwungByTheLibrarySineOfTheLfoPhase)
+{
+    struct Case
+    {
+        double sampleRate;
+        bool wide;
+        float wow, flutter;
+    };
+    for (const auto& c : { Case { 48000.0, false, 0.0f, 100.0f }, Case { 48000.0, true, 60.0f, 60.0f },
+                           Case { 44100.0, true, 100.0f, 0.0f }, Case { 96000.0, false, 35.0f, 20.0f } })
+    {
+        TapeModulator modulator;
+        modulator.wideRange = c.wide;
+        modulator.wowPercent = c.wow;
+        modulator.flutterPercent = c.flutter;
+        modulator.prepare (specFor (c.sampleRate, 2));
+
+        const auto twoPi = juce::MathConstants<double>::twoPi;
+        const auto increment = twoPi / c.sampleRate * modulator.rate.load();
+        const auto d = (double) (float) modulator.depth.load();
+        const auto centre = TapeModulator::centreDelayMs;
+
+        juce::AudioBuffer<double> block (2, 2);
+        auto phase = 0.0, nextPhase = 0.0;
+        auto mismatches = 0;
+        for (int i = 0; i < (int) c.sampleRate; ++i)
+        {
+            block.clear();
+            modulator.process (block);
+            // The second sample's delay is the one the line holds after the block.
+            for (int k = 0; k < 2; ++k)
+            {
+                phase = nextPhase;
+                nextPhase += increment;
+                while (nextPhase >= twoPi)
+                    nextPhase -= twoPi;
+            }
+            const auto swung = (float) (centre * (std::sin (phase - juce::MathConstants<double>::pi) * d));
+            // The line holds no delay below zero.
+            const auto expected = juce::jmax (0.0f, (float) ((double) swung + centre));
+            mismatches += modulator.getLine (0).getDelayMs() == expected ? 0 : 1;
+        }
+        EXPECT_EQ (mismatches, 0) << c.sampleRate << " " << c.wide;
+    }
+}
+
+TEST (TapeModulator, AChangeOfMixRampsWetAndDryOverFiftyMilliseconds)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512, rampLength = 2400;
+    TapeModulator modulator;
+    modulator.prepare (specFor (rate, block));
+    modulator.depth = 0.0;
+    modulator.gain = 2.0;
+    modulator.update();
+    modulator.reset();
+
+    // A constant input, so the wet path gives twice it and the dry path it.
+    juce::AudioBuffer<double> buffer (2, block);
+    const auto run = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 1.0, block);
+        modulator.process (buffer);
+    };
+    run();
+    run();
+    ASSERT_EQ (buffer.getSample (1, block - 1), 2.0);
+
+    modulator.mix = 0.5;
+    modulator.update();
+    for (int start = 0; start < rampLength + block; start += block)
+    {
+        run();
+        for (int i = 0; i < block; ++i)
+        {
+            const auto k = juce::jmin (rampLength, start + i + 1);
+            const auto expected = 2.0 * (1.0 - 0.5 * k / rampLength) + 0.5 * k / rampLength;
+            ASSERT_NEAR (buffer.getSample (0, i), expected, 1.0e-12) << k;
+            ASSERT_NEAR (buffer.getSample (1, i), expected, 1.0e-12) << k;
+        }
+    }
+}
+
+TEST (ModDelayLine, APairGivesWhatEachLineGivesSampleBySample)
+{
+    // Lines set alike, and lines whose smoothing differs.
+    for (const auto secondSmoothing : { 17.0f, 60.0f })
+    {
+        ModDelayLine pair[2], alone[2];
+        for (auto* line : { &pair[0], &pair[1], &alone[0], &alone[1] })
+        {
+            line->prepare (specFor (48000.0), 0.2);
+            line->setSmoothing (17.0f);
+            line->setDelayMs (1.1f);
+            line->snapToTarget();
+        }
+        pair[1].setSmoothing (secondSmoothing);
+        alone[1].setSmoothing (secondSmoothing);
+
+        juce::Random random (3);
+        std::vector<double> left (300), right (300), delays (300);
+        for (int block = 0; block < 40; ++block)
+        {
+            for (size_t i = 0; i < delays.size(); ++i)
+            {
+                left[i] = random.nextDouble() - 0.5;
+                right[i] = random.nextDouble() - 0.5;
+                delays[i] = 2.2 * random.nextDouble();
+            }
+            auto expectedLeft = left, expectedRight = right;
+            for (size_t i = 0; i < delays.size(); ++i)
+            {
+                alone[0].setDelayMs ((float) delays[i]);
+                alone[0].processSample (expectedLeft[i]);
+                alone[1].setDelayMs ((float) delays[i]);
+                alone[1].processSample (expectedRight[i]);
+            }
+
+            ModDelayLine::processPair (pair[0], left.data(), pair[1], right.data(), delays.data(),
+                                       (int) delays.size());
+            ASSERT_EQ (left, expectedLeft) << secondSmoothing << " " << block;
+            ASSERT_EQ (right, expectedRight) << secondSmoothing << " " << block;
+        }
+    }
+}
