@@ -40,7 +40,7 @@ K_714::K_714 (stk::DSPContext& context)
     clipper->setThreshold (0.0);
     clipper->setKnee (10.0);
     clipper->setKneeEnabled (true);
-    clipper->prepare ((int) spec.numChannels);
+    clipper->prepare ((int) preparedSetup.numChannels);
 }
 
 K_714::~K_714() = default;
@@ -48,23 +48,23 @@ K_714::~K_714() = default;
 //==================================================================================================
 void K_714::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    spec = setup;
-    const auto fs = spec.sampleRate;
+    preparedSetup = setup;
+    const auto fs = preparedSetup.sampleRate;
 
     // Settings given before this prepare are where the echo lines' smoothers start.
     takeSettings();
-    echoLeft.prepare (spec);
-    echoRight.prepare (spec);
+    echoLeft.prepare (preparedSetup);
+    echoRight.prepare (preparedSetup);
 
     lowPass.reset();
-    lowPass.prepare (spec);
+    lowPass.prepare (preparedSetup);
     highPass.reset();
-    highPass.prepare (spec);
+    highPass.prepare (preparedSetup);
 
     // Offsets are limited to one second, so one second of memory (and the read sample) is enough.
     for (auto* line : { &offsetLeft, &offsetRight })
     {
-        line->prepareSmoother (spec);
+        line->prepareSmoother (preparedSetup);
         line->modulated = true;
         line->setMaximumDelay ((unsigned long) fs + 2);
     }
@@ -76,19 +76,19 @@ void K_714::prepare (const juce::dsp::ProcessSpec& setup)
     blend.setCurrentAndTargetValue (1.0);
     blendTarget.store (1.0);
 
-    dryWet->prepare (spec);
+    dryWet->prepare (preparedSetup);
     drive->setMode (0);
 
     for (auto* smoother : { &lowPassSmoother, &highPassSmoother })
     {
-        smoother->prepare (spec);
+        smoother->prepare (preparedSetup);
         smoother->setSmoothingTime (0.1);
         smoother->setCurrentValue (100.0);
     }
 
     clipper->setThreshold (-3.0);
     clipper->setKnee (3.0);
-    clipper->prepare ((int) spec.numChannels);
+    clipper->prepare ((int) preparedSetup.numChannels);
 
     if (wetPath != WetPath::kept)
         restartWetPath();
@@ -119,7 +119,7 @@ void K_714::restartWetPath()
 //==================================================================================================
 void K_714::takeSettings()
 {
-    const auto fs = spec.sampleRate;
+    const auto fs = preparedSetup.sampleRate;
     const auto offsetTarget = [fs] (float seconds)
     { return juce::jmax (1.0, juce::jmin (fs, seconds * fs)); };
     offsetLeft.setTargetDelay (offsetTarget (offsetLeftSeconds.load (std::memory_order_relaxed)));
@@ -151,7 +151,7 @@ void K_714::takeSettings()
 
 void K_714::updateFilters()
 {
-    const auto fs = spec.sampleRate;
+    const auto fs = preparedSetup.sampleRate;
     const auto limit = [fs] (double hz) { return juce::jlimit (1.0, 0.45 * fs, hz); };
 
     appliedLowPass = limit (lowPassSmoother.getNextValue (lowPassTarget.load (std::memory_order_relaxed)));
@@ -171,7 +171,7 @@ bool K_714::isDry() const
 int K_714::mixerRampLength() const
 {
     // The framework's mixer ramps its volumes over 50 ms after each change.
-    return (int) std::ceil (spec.sampleRate * 0.05) + 1;
+    return (int) std::ceil (preparedSetup.sampleRate * 0.05) + 1;
 }
 
 void K_714::tickDelayChannel (stk::DelayL& line, double* samples, int numSamples)
@@ -225,7 +225,7 @@ void K_714::process (juce::AudioBuffer<double>& io)
     }
 
     {
-        const auto filtered = juce::jmin (numChannels, (int) spec.numChannels);
+        const auto filtered = juce::jmin (numChannels, (int) preparedSetup.numChannels);
         auto block = juce::dsp::AudioBlock<double> (work).getSubsetChannelBlock (0, (size_t) filtered);
         const juce::dsp::ProcessContextReplacing<double> context (block);
         lowPass.process (context);

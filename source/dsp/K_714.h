@@ -97,7 +97,7 @@ private:
     static void tickDelayChannel (stk::DelayL& line, double* samples, int numSamples);
 
     stk::BBDelay echoLeft, echoRight;
-    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    juce::dsp::ProcessSpec preparedSetup { 44100.0, 512, 2 };
     stk::DelayL offsetLeft, offsetRight;
     MSmoother lowPassSmoother, highPassSmoother;
 

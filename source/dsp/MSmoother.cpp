@@ -2,7 +2,7 @@
 
 void MSmoother::prepare (const juce::dsp::ProcessSpec& setup)
 {
-    spec = setup;
+    preparedSetup = setup;
     updateCoefficient();
 }
 
@@ -16,5 +16,5 @@ void MSmoother::setSmoothingTime (double t)
 void MSmoother::updateCoefficient()
 {
     const auto limited = (float) juce::jlimit (minTime, maxTime, smoothingTime);
-    coefficient = (double) (limited * 44100.0f) / spec.sampleRate;
+    coefficient = (double) (limited * 44100.0f) / preparedSetup.sampleRate;
 }

@@ -37,7 +37,7 @@ public:
 private:
     void updateCoefficient();
 
-    juce::dsp::ProcessSpec spec { 44100.0, 256, 1 };
+    juce::dsp::ProcessSpec preparedSetup { 44100.0, 256, 1 };
     double lastTarget = 0.0;
     double current = 0.0;
     double smoothingTime = 0.001;

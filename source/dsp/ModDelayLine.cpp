@@ -79,19 +79,10 @@ void ModDelayLine::processPair (ModDelayLine& a, double* xa, ModDelayLine& b, do
             if (++writeIndex[k] == size[k])
                 writeIndex[k] = 0;
 
-            currentSamples[k] += (targetSamples[k] - currentSamples[k]) * coefficient[k];
-            if (std::abs (targetSamples[k] - currentSamples[k]) < 0.00001f)
-                currentSamples[k] = targetSamples[k];
-
-            const auto whole = juce::jmin ((int) currentSamples[k], size[k] - 1);
-            const auto fraction = currentSamples[k] - (float) whole;
-            auto r = readIndex[k] - whole;
-            if (r < 0)
-                r += size[k];
-
-            const auto first = data[k][(size_t) r];
-            const auto second = data[k][(size_t) (r > 0 ? r - 1 : size[k] - 1)];
-            x = first + (second - first) * fraction;
+            const auto tap =
+                nextTap (currentSamples[k], targetSamples[k], coefficient[k], readIndex[k], size[k]);
+            const auto first = data[k][tap.at], second = data[k][tap.before];
+            x = first + (second - first) * tap.fraction;
 
             if (++readIndex[k] == size[k])
                 readIndex[k] = 0;
@@ -130,21 +121,11 @@ void ModDelayLine::processAlike (ModDelayLine& a, double* xa, ModDelayLine& b, d
         if (++writeIndex == size)
             writeIndex = 0;
 
-        currentSamples += (targetSamples - currentSamples) * coefficient;
-        if (std::abs (targetSamples - currentSamples) < 0.00001f)
-            currentSamples = targetSamples;
-
-        const auto whole = juce::jmin ((int) currentSamples, size - 1);
-        const auto fraction = currentSamples - (float) whole;
-        auto r = readIndex - whole;
-        if (r < 0)
-            r += size;
-        const auto before = (size_t) (r > 0 ? r - 1 : size - 1);
-
-        const auto a0 = first[(size_t) r], a1 = first[before];
-        xa[i] = a0 + (a1 - a0) * fraction;
-        const auto b0 = second[(size_t) r], b1 = second[before];
-        xb[i] = b0 + (b1 - b0) * fraction;
+        const auto tap = nextTap (currentSamples, targetSamples, coefficient, readIndex, size);
+        const auto a0 = first[tap.at], a1 = first[tap.before];
+        xa[i] = a0 + (a1 - a0) * tap.fraction;
+        const auto b0 = second[tap.at], b1 = second[tap.before];
+        xb[i] = b0 + (b1 - b0) * tap.fraction;
 
         if (++readIndex == size)
             readIndex = 0;

@@ -34,19 +34,9 @@ public:
         if (++writeIndex == size)
             writeIndex = 0;
 
-        currentSamples += (targetSamples - currentSamples) * coefficient;
-        if (std::abs (targetSamples - currentSamples) < 0.00001f)
-            currentSamples = targetSamples;
-
-        const auto whole = juce::jmin ((int) currentSamples, size - 1);
-        const auto fraction = currentSamples - (float) whole;
-        auto r = readIndex - whole;
-        if (r < 0)
-            r += size;
-
-        const auto a = buffer[(size_t) r];
-        const auto b = buffer[(size_t) (r > 0 ? r - 1 : size - 1)];
-        x = a + (b - a) * fraction;
+        const auto tap = nextTap (currentSamples, targetSamples, coefficient, readIndex, size);
+        const auto a = buffer[tap.at], b = buffer[tap.before];
+        x = a + (b - a) * tap.fraction;
 
         if (++readIndex == size)
             readIndex = 0;
@@ -65,6 +55,27 @@ public:
     int getSize() const noexcept { return size; }
 
 private:
+    struct Tap
+    {
+        size_t at, before;
+        float fraction;
+    };
+
+    // One step of the delay's smoothing, and where it reads between two stored samples.
+    static Tap nextTap (float& currentSamples, float targetSamples, float coefficient, int readIndex,
+                        int size) noexcept
+    {
+        currentSamples += (targetSamples - currentSamples) * coefficient;
+        if (std::abs (targetSamples - currentSamples) < 0.00001f)
+            currentSamples = targetSamples;
+
+        const auto whole = juce::jmin ((int) currentSamples, size - 1);
+        auto r = readIndex - whole;
+        if (r < 0)
+            r += size;
+        return { (size_t) r, (size_t) (r > 0 ? r - 1 : size - 1), currentSamples - (float) whole };
+    }
+
     static void processAlike (ModDelayLine& a, double* xa, ModDelayLine& b, double* xb,
                               const double* delaysMs, int n) noexcept;
 
