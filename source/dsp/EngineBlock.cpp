@@ -813,10 +813,31 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
             if (! driven)
                 continue;
 
+            // Mostly nothing is reduced over a whole chunk: every drive is then 0 and the draws
+            // only move the seed on.
+            auto reduces = false;
+            for (int j = 0; j < length; ++j)
+                reduces = reduces || gains[j] != 1.0f;
+
+            if (! reduces)
+            {
+                fastmath::skipRandom (seed, length);
+                cubicDrive = sineDrive = 0.0f;
+                continue;
+            }
+
             auto anyCubic = false, anySine = false;
             for (int j = 0; j < length; ++j)
             {
                 const auto gain = gains[j];
+                if (gain == 1.0f)
+                {
+                    fastmath::skipRandom (seed, 1);
+                    cubicDrive = sineDrive = 0.0f;
+                    cubicDrives[j] = sineDrives[j] = 0.0;
+                    continue;
+                }
+
                 // Without reduction the logarithm is 0; mostly there is none.
                 const auto r = gain == 1.0f  ? 0.0f
                                : gain > 0.0f ? juce::jmin (-20.0f * std::log10 (gain), 100.0f)

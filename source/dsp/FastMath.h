@@ -6,6 +6,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 // Logarithms and powers for per-sample loops, with a relative error below 1e-14. The C
@@ -221,4 +222,76 @@ inline float nextRandomFloat (std::int64_t& seed) noexcept
                         (static_cast<float> (std::numeric_limits<std::uint32_t>::max()) + 1.0f);
     return result == 1.0f ? 1.0f - std::numeric_limits<float>::epsilon() : result;
 }
+
+// The seed after `count` draws of nextRandomFloat, without drawing: the generator's step is
+// seed -> a seed + 11 modulo 2^48, and `count` steps compose into one such step.
+inline void skipRandom (std::int64_t& seed, int count) noexcept
+{
+    if (count < 1)
+        return;
+
+    std::uint64_t multiplier = 1, increment = 0;
+    std::uint64_t stepMultiplier = 0x5deece66dULL, stepIncrement = 11;
+    for (auto n = (unsigned) count; n != 0; n >>= 1)
+    {
+        if ((n & 1) != 0)
+        {
+            multiplier *= stepMultiplier;
+            increment = increment * stepMultiplier + stepIncrement;
+        }
+        stepIncrement *= stepMultiplier + 1;
+        stepMultiplier *= stepMultiplier;
+    }
+
+    seed = (std::int64_t) ((((std::uint64_t) seed) * multiplier + increment) & 0xffffffffffffULL);
+}
+
+#if defined(__SSE2__)
+// Four lanes of log2 and exp2 (double) where the processor has AVX2, step for step as the
+// forms above and without fused steps, so a value gets the same result in any of them.
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d select (__m256d mask, __m256d a,
+                                                                        __m256d b) noexcept
+{
+    return _mm256_or_pd (_mm256_and_pd (mask, a), _mm256_andnot_pd (mask, b));
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d log2 (__m256d x) noexcept
+{
+    const auto one = _mm256_set1_pd (1.0);
+    const auto bits = _mm256_castpd_si256 (x);
+    const auto mantissa = _mm256_and_si256 (bits, _mm256_set1_epi64x (0x000fffffffffffffll));
+    auto m = _mm256_castsi256_pd (_mm256_or_si256 (mantissa, _mm256_set1_epi64x (0x3ff0000000000000ll)));
+    const auto exponentField = _mm256_srli_epi64 (bits, 52);
+    auto e = _mm256_sub_pd (
+        _mm256_castsi256_pd (_mm256_or_si256 (exponentField, _mm256_set1_epi64x (0x4330000000000000ll))),
+        _mm256_set1_pd (4503599627370496.0 + 1023.0));
+
+    const auto high = _mm256_cmp_pd (m, _mm256_set1_pd (1.4142135623730951), _CMP_GT_OS);
+    m = select (high, _mm256_mul_pd (m, _mm256_set1_pd (0.5)), m);
+    e = select (high, _mm256_add_pd (e, one), e);
+
+    const auto s = _mm256_div_pd (_mm256_sub_pd (m, one), _mm256_add_pd (m, one));
+    const auto z = _mm256_mul_pd (s, s);
+    auto p = _mm256_set1_pd (log2Leading);
+    for (const auto c : log2Series)
+        p = _mm256_add_pd (_mm256_mul_pd (p, z), _mm256_set1_pd (c));
+    return _mm256_add_pd (e, _mm256_mul_pd (_mm256_set1_pd (2.0 * 1.4426950408889634), _mm256_mul_pd (s, p)));
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d exp2 (__m256d x) noexcept
+{
+    const auto magic = _mm256_set1_pd (6755399441055744.0);
+    const auto shifted = _mm256_add_pd (x, magic);
+    const auto n = _mm256_sub_pd (shifted, magic);
+    const auto f = _mm256_mul_pd (_mm256_sub_pd (x, n), _mm256_set1_pd (0.6931471805599453));
+
+    auto p = _mm256_set1_pd (exp2Leading);
+    for (const auto c : exp2Series)
+        p = _mm256_add_pd (_mm256_mul_pd (p, f), _mm256_set1_pd (c));
+
+    const auto scale =
+        _mm256_slli_epi64 (_mm256_add_epi64 (_mm256_castpd_si256 (shifted), _mm256_set1_epi64x (1023)), 52);
+    return _mm256_mul_pd (p, _mm256_castsi256_pd (scale));
+}
+#endif
 } // namespace fastmath

@@ -270,6 +270,40 @@ TEST (EngineBlockTest, GainReductionDrivesTheCompressorPair)
     EXPECT_FALSE (quiet->getUnit (EngineBlock::compressorSineFold).isActive());
 }
 
+// The jitter on the pair's drives takes one draw per sample of every channel, whether the
+// sample is reduced or not: after a block that starts silent and turns loud, the drives follow
+// the last sample's reduction and the draw of the block's last sample.
+TEST (EngineBlockTest, TheCompressorPairsJitterDrawsOncePerSample)
+{
+    constexpr int length = 1024;
+    for (const auto silentLead : { 256, 600 })
+    {
+        const auto engine = preparedEngine (48000.0, length);
+        engine->setParameter (7, -30.0f);
+        engine->setParameter (11, 4.0f);
+
+        auto input = sine (2, length, 1000.0, 48000.0, 0.9);
+        for (int c = 0; c < 2; ++c)
+            input.clear (c, 0, silentLead);
+        run (*engine, input, length);
+
+        juce::Random draws (42);
+        auto u = 0.0f;
+        for (int i = 0; i < 2 * length; ++i)
+            u = draws.nextFloat();
+        const auto jitter = 1.0f + (2.0f * std::min (u, 0.9999999f) - 1.0f) * 0.01f;
+        const auto r = std::min (-20.0f * std::log10 (engine->getCompressor().getLastGain()), 100.0f);
+        ASSERT_GT (r, 3.9f) << "the loud end is reduced to the floor";
+
+        EXPECT_NEAR (engine->getUnit (EngineBlock::compressorCubic).getDrive(),
+                     std::min (0.75f * r, 30.0f) * jitter / 100.0f, 1.0e-7f)
+            << silentLead;
+        EXPECT_NEAR (engine->getUnit (EngineBlock::compressorSineFold).getDrive(),
+                     std::min (1.25f * r, 50.0f) * jitter / 100.0f, 1.0e-7f)
+            << silentLead;
+    }
+}
+
 TEST (EngineBlockTest, TheParallelStageCompensatesItsUnit)
 {
     struct Case

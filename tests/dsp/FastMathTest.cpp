@@ -108,3 +108,19 @@ TEST (FastMath, RandomFloatsFollowTheLibraryGenerator)
         EXPECT_EQ ((juce::int64) seed, library.getSeed()) << start;
     }
 }
+
+// Skipping draws lands on the seed the library generator reaches by drawing them.
+TEST (FastMath, SkippedDrawsLeaveTheLibraryGeneratorsSeed)
+{
+    for (const juce::int64 start : { 1LL, -7LL, 0x7fffffffffffLL, (juce::int64) 0xfedcba9876543210ULL })
+        for (const auto count : { 0, 1, 2, 3, 7, 255, 256, 1000 })
+        {
+            juce::Random library (start);
+            for (int i = 0; i < count; ++i)
+                library.nextFloat();
+
+            std::int64_t seed = start;
+            fastmath::skipRandom (seed, count);
+            EXPECT_EQ ((juce::int64) seed, library.getSeed()) << start << ", " << count;
+        }
+}
