@@ -592,8 +592,7 @@ void EngineBlock::processChain (juce::AudioBuffer<double>& in)
     {
         juce::dsp::AudioBlock<double> block (in);
         const juce::dsp::ProcessContextReplacing<double> replacing (block);
-        limiter2->stage1.process (replacing);
-        limiter2->stage2.process (replacing);
+        limiter2->process (replacing);
     }
 
     const auto outputTrim = dbToGain (slot (55));
@@ -623,8 +622,7 @@ void EngineBlock::applyLimiter (juce::AudioBuffer<double>& buffer)
 {
     juce::dsp::AudioBlock<double> block (buffer);
     const juce::dsp::ProcessContextReplacing<double> replacing (block);
-    limiter1->stage1.process (replacing);
-    limiter1->stage2.process (replacing);
+    limiter1->process (replacing);
 }
 
 void EngineBlock::saturate (bool second, juce::AudioBuffer<double>& buffer)

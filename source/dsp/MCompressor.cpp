@@ -45,6 +45,35 @@ const RoundedDbBounds roundedDbBounds = []
     }
     return bounds;
 }();
+#if defined(__SSE2__)
+// The plain law's two-lane loop below on four lanes, where the processor has AVX2: every lane does
+// the same arithmetic, so a sample gets the same gain either way. Returns how many it took.
+__attribute__ ((target ("avx2"))) int plainLawInFours (const double* level, double* samples, int n,
+                                                       double threshold, double thresholdInverse,
+                                                       double exponent)
+{
+    const auto t = _mm256_set1_pd (threshold), inverse = _mm256_set1_pd (thresholdInverse),
+               exponentV = _mm256_set1_pd (exponent), one = _mm256_set1_pd (1.0);
+    auto i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto l = _mm256_loadu_pd (level + i);
+        const auto acts = _mm256_and_pd (_mm256_cmp_pd (l, _mm256_setzero_pd(), _CMP_GT_OS),
+                                         _mm256_cmp_pd (l, t, _CMP_GE_OS));
+        if (_mm256_movemask_pd (acts) == 0)
+            continue;
+
+        auto power = _mm256_mul_pd (exponentV, fastmath::log2 (_mm256_mul_pd (l, inverse)));
+        power = _mm256_min_pd (_mm256_max_pd (power, _mm256_set1_pd (-1022.0)), _mm256_set1_pd (1023.0));
+        const auto gain = fastmath::select (acts, fastmath::exp2 (power), one);
+        _mm256_storeu_pd (samples + i, _mm256_mul_pd (_mm256_loadu_pd (samples + i), gain));
+    }
+    return i;
+}
+
+// Asked once as the library loads, before any block.
+const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
+#endif
 } // namespace
 
 //==================================================================================================
@@ -352,6 +381,174 @@ void MCompressor::process (const juce::dsp::ProcessContextReplacing<double>& con
     }
 }
 
+namespace
+{
+constexpr int seriesPiece = 64;
+
+struct SeriesStage
+{
+    double attack, release;
+    double env[2];
+    double level[2][seriesPiece];
+};
+
+#if defined(__SSE2__)
+// One envelope step of process() on a channel pair, its two envelopes in one register.
+template<bool rms>
+inline __m128d envelopePair (__m128d env, __m128d x, __m128d attack, __m128d release) noexcept
+{
+    const auto in =
+        rms ? _mm_mul_pd (x, x) : _mm_and_pd (x, _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffll)));
+    const auto coef = fastmath::select (_mm_cmpgt_pd (in, env), attack, release);
+    return _mm_add_pd (_mm_mul_pd (_mm_sub_pd (env, in), coef), in);
+}
+
+// Piece p of the first stage's envelopes beside piece p - 1 of the second's.
+template<bool rmsA, bool rmsB>
+void seriesEnvelopes (SeriesStage& a, SeriesStage& b, double* const* samples, int startA, int lengthA,
+                      int startB, int lengthB)
+{
+    auto envA = _mm_loadu_pd (a.env), envB = _mm_loadu_pd (b.env);
+    const auto attackA = _mm_set1_pd (a.attack), releaseA = _mm_set1_pd (a.release);
+    const auto attackB = _mm_set1_pd (b.attack), releaseB = _mm_set1_pd (b.release);
+    const double *xa0 = samples[0] + startA, *xa1 = samples[1] + startA;
+    const double *xb0 = samples[0] + startB, *xb1 = samples[1] + startB;
+    const auto both = std::min (lengthA, lengthB);
+    const auto pairOf = [] (const double* x0, const double* x1, int i)
+    { return _mm_loadh_pd (_mm_load_sd (x0 + i), x1 + i); };
+
+    auto i = 0;
+    for (; i < both; ++i)
+    {
+        envA = envelopePair<rmsA> (envA, pairOf (xa0, xa1, i), attackA, releaseA);
+        envB = envelopePair<rmsB> (envB, pairOf (xb0, xb1, i), attackB, releaseB);
+        _mm_storel_pd (a.level[0] + i, envA);
+        _mm_storeh_pd (a.level[1] + i, envA);
+        _mm_storel_pd (b.level[0] + i, envB);
+        _mm_storeh_pd (b.level[1] + i, envB);
+    }
+    for (int j = i; j < lengthA; ++j)
+    {
+        envA = envelopePair<rmsA> (envA, pairOf (xa0, xa1, j), attackA, releaseA);
+        _mm_storel_pd (a.level[0] + j, envA);
+        _mm_storeh_pd (a.level[1] + j, envA);
+    }
+    for (int j = i; j < lengthB; ++j)
+    {
+        envB = envelopePair<rmsB> (envB, pairOf (xb0, xb1, j), attackB, releaseB);
+        _mm_storel_pd (b.level[0] + j, envB);
+        _mm_storeh_pd (b.level[1] + j, envB);
+    }
+
+    _mm_storeu_pd (a.env, envA);
+    _mm_storeu_pd (b.env, envB);
+}
+#else
+// One envelope step of process() on one lane.
+template<bool rms>
+inline double envelopeStep (double env, double x, double attack, double release) noexcept
+{
+    const auto in = rms ? x * x : std::abs (x);
+    const auto coef = in > env ? attack : release;
+    return (env - in) * coef + in;
+}
+
+template<bool rmsA, bool rmsB>
+void seriesEnvelopes (SeriesStage& a, SeriesStage& b, double* const* samples, int startA, int lengthA,
+                      int startB, int lengthB)
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < lengthA; ++i)
+            a.level[c][i] = a.env[c] =
+                envelopeStep<rmsA> (a.env[c], samples[c][startA + i], a.attack, a.release);
+        for (int i = 0; i < lengthB; ++i)
+            b.level[c][i] = b.env[c] =
+                envelopeStep<rmsB> (b.env[c], samples[c][startB + i], b.attack, b.release);
+    }
+}
+#endif
+} // namespace
+
+// Each stage's envelopes step as in process(), but the second stage runs one piece behind the
+// first, so that four chains of dependent steps are in flight instead of two; a piece meets the
+// first stage's gains before the second stage reads it.
+void MCompressor::processInSeries (MCompressor& first, MCompressor& second,
+                                   const juce::dsp::ProcessContextReplacing<double>& context)
+{
+    if (context.isBypassed)
+        return;
+
+    auto& output = context.getOutputBlock();
+    const auto numSamples = (int) output.getNumSamples();
+    const auto numChannels = juce::jmin ((int) output.getNumChannels(), (int) first.envelope.size());
+
+    if (numSamples < 1 || first.envelope.size() != second.envelope.size())
+    {
+        first.process (context);
+        second.process (context);
+        return;
+    }
+
+    MCompressor* const compressors[2] = { &first, &second };
+    SeriesStage stages[2];
+    bool rms[2];
+    for (int s = 0; s < 2; ++s)
+    {
+        stages[s].attack = compressors[s]->ballistics.attackCoef;
+        stages[s].release = compressors[s]->ballistics.releaseCoef;
+        rms[s] = compressors[s]->ballistics.levelType == MBallisticsFilter::rmsLevel;
+    }
+
+    const auto envelopes = rms[0] ? (rms[1] ? &seriesEnvelopes<true, true> : &seriesEnvelopes<true, false>)
+                                  : (rms[1] ? &seriesEnvelopes<false, true> : &seriesEnvelopes<false, false>);
+    const auto lengthOf = [numSamples] (int p)
+    { return juce::jmin (seriesPiece, numSamples - p * seriesPiece); };
+    const auto numPieces = (numSamples + seriesPiece - 1) / seriesPiece;
+
+    for (int firstChannel = 0; firstChannel < numChannels; firstChannel += 2)
+    {
+        const auto pair = juce::jmin (2, numChannels - firstChannel);
+        double* samples[2] = { output.getChannelPointer ((size_t) firstChannel),
+                               output.getChannelPointer ((size_t) (firstChannel + pair - 1)) };
+        for (int s = 0; s < 2; ++s)
+            for (int c = 0; c < 2; ++c)
+                stages[s].env[c] =
+                    compressors[s]->envelope[(size_t) (firstChannel + juce::jmin (c, pair - 1))];
+
+        const auto applyLaw = [&] (int s, int start, int length)
+        {
+            for (int c = 0; c < pair; ++c)
+            {
+                auto* levels = stages[s].level[c];
+                if (rms[s])
+                    for (int i = 0; i < length; ++i)
+                        levels[i] = std::sqrt (levels[i]);
+
+                auto& compressor = *compressors[s];
+                compressor.applyPlainLaw (levels, samples[c] + start, length, compressor.ratioInverse - 1.0);
+            }
+        };
+
+        for (int p = 0; p <= numPieces; ++p)
+        {
+            const auto lengthA = p < numPieces ? lengthOf (p) : 0;
+            const auto lengthB = p > 0 ? lengthOf (p - 1) : 0;
+            const auto startA = p * seriesPiece, startB = (p - 1) * seriesPiece;
+            envelopes (stages[0], stages[1], samples, startA, lengthA, startB, lengthB);
+
+            if (lengthA > 0)
+                applyLaw (0, startA, lengthA);
+            if (lengthB > 0)
+                applyLaw (1, startB, lengthB);
+        }
+
+        for (int s = 0; s < 2; ++s)
+            for (int c = 0; c < pair; ++c)
+                compressors[s]->envelope[(size_t) (firstChannel + c)] = stages[s].env[c];
+    }
+}
+
 void MCompressor::applyPlainLaw (const double* level, double* samples, int n, double plainExponent)
 {
     if (n < 1)
@@ -370,13 +567,19 @@ void MCompressor::applyPlainLaw (const double* level, double* samples, int n, do
     constexpr double lowest = -1022.0, highest = 1023.0;
     const auto gainOf = [&] (double l)
     {
+        if (! (l > 0.0 && l >= threshold))
+            return 1.0;
+
         const auto power =
             juce::jlimit (lowest, highest, plainExponent * fastmath::log2 (l * thresholdInverse));
-        return l > 0.0 && l >= threshold ? fastmath::exp2 (power) : 1.0;
+        return fastmath::exp2 (power);
     };
 
     auto i = 0;
 #if defined(__SSE2__)
+    if (hasAvx2)
+        i = plainLawInFours (level, samples, n, threshold, thresholdInverse, plainExponent);
+
     const auto t = _mm_set1_pd (threshold), inverse = _mm_set1_pd (thresholdInverse),
                exponentV = _mm_set1_pd (plainExponent), one = _mm_set1_pd (1.0);
     for (; i + 2 <= n; i += 2)

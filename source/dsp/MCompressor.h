@@ -45,6 +45,9 @@ public:
     void processSamples (int channel, const double* detector, double* samples, float* gains, int numSamples);
     // The plain law over a block, each sample its own key.
     void process (const juce::dsp::ProcessContextReplacing<double>& context);
+    // first.process and then second.process over the block, with the same results.
+    static void processInSeries (MCompressor& first, MCompressor& second,
+                                 const juce::dsp::ProcessContextReplacing<double>& context);
 
     //==============================================================================================
     // The linear gain of the last sample processed.

@@ -40,6 +40,5 @@ void MLimiter::reset()
 
 void MLimiter::process (const juce::dsp::ProcessContextReplacing<double>& context)
 {
-    stage1.process (context);
-    stage2.process (context);
+    MCompressor::processInSeries (stage1, stage2, context);
 }

@@ -124,3 +124,40 @@ TEST (FastMath, SkippedDrawsLeaveTheLibraryGeneratorsSeed)
             EXPECT_EQ ((juce::int64) seed, library.getSeed()) << start << ", " << count;
         }
 }
+
+#if defined(__SSE2__)
+namespace
+{
+__attribute__ ((target ("avx2"))) void fourLanes (const double* x, double* log2s, double* exp2s)
+{
+    _mm256_storeu_pd (log2s, fastmath::log2 (_mm256_loadu_pd (x)));
+    _mm256_storeu_pd (exp2s, fastmath::exp2 (_mm256_loadu_pd (x + 4)));
+}
+} // namespace
+
+// Where the processor has AVX2, the four-lane forms give every lane the single value's result.
+TEST (FastMath, FourLanesMatchTheSingleValueForms)
+{
+    if (! __builtin_cpu_supports ("avx2"))
+        GTEST_SKIP() << "no AVX2 here";
+
+    juce::Random random (3);
+    auto mismatches = 0;
+    for (int i = 0; i < 50000; ++i)
+    {
+        double x[8], log2s[4], exp2s[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            x[k] = std::pow (2.0, random.nextDouble() * 2000.0 - 1000.0) * (1.0 + random.nextDouble());
+            x[k + 4] = random.nextDouble() * 2045.0 - 1022.0;
+        }
+        fourLanes (x, log2s, exp2s);
+        for (int k = 0; k < 4; ++k)
+        {
+            mismatches += log2s[k] != fastmath::log2 (x[k]) ? 1 : 0;
+            mismatches += exp2s[k] != fastmath::exp2 (x[k + 4]) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ (mismatches, 0);
+}
+#endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -217,6 +218,64 @@ TEST (MCompressor, BlockEntryResultsDoNotDependOnTheBlockSize)
             for (int i = 0; i < 8192; ++i)
                 ASSERT_EQ (signal.getSample (1, i), reference[(size_t) i]) << blockSize << " at " << i;
     }
+}
+
+// Two stages taken in series over a block give exactly what the first's block and then the
+// second's give: every sample, envelope and last gain, over blocks around the inner piece size,
+// for one to three channels and either level type.
+TEST (MCompressor, StagesInSeriesMatchOneBlockAfterTheOther)
+{
+    for (const auto channels : { 1, 2, 3 })
+        for (const auto blockSize : { 1, 7, 63, 64, 65, 200, 512 })
+            for (const auto rmsFirst : { false, true })
+            {
+                const auto make = [&]
+                {
+                    std::array<MCompressor, 2> pair {
+                        compressor ({ 0, -9.0, 4.0, 0.0, 50.0, 2.0, 200.0 }, 48000.0, channels),
+                        compressor ({ 0, -14.0, 1000.0, 0.0, 50.0, 0.001, 10.0 }, 48000.0, channels)
+                    };
+                    pair[0].ballistics.levelType =
+                        rmsFirst ? MBallisticsFilter::rmsLevel : MBallisticsFilter::peakLevel;
+                    pair[1].ballistics.levelType =
+                        rmsFirst ? MBallisticsFilter::peakLevel : MBallisticsFilter::rmsLevel;
+                    for (auto& c : pair)
+                        c.update();
+                    return pair;
+                };
+                auto apart = make(), together = make();
+
+                juce::Random random (7);
+                for (int b = 0; b < 4; ++b)
+                {
+                    juce::AudioBuffer<double> signal (channels, blockSize);
+                    for (int ch = 0; ch < channels; ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            signal.setSample (
+                                ch, i, (random.nextDouble() - 0.5) * 3.0 * (1.0 + std::sin (0.05 * i + ch)));
+                    auto copy = signal;
+
+                    juce::dsp::AudioBlock<double> a (signal), t (copy);
+                    apart[0].process (juce::dsp::ProcessContextReplacing<double> (a));
+                    apart[1].process (juce::dsp::ProcessContextReplacing<double> (a));
+                    MCompressor::processInSeries (together[0], together[1],
+                                                  juce::dsp::ProcessContextReplacing<double> (t));
+
+                    for (int ch = 0; ch < channels; ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            ASSERT_EQ (copy.getSample (ch, i), signal.getSample (ch, i))
+                                << channels << " channels, block " << blockSize << ", " << b << ", " << ch
+                                << " at " << i;
+                    for (int s = 0; s < 2; ++s)
+                    {
+                        ASSERT_EQ (together[(size_t) s].getLastGain(), apart[(size_t) s].getLastGain()) << s;
+                        for (int ch = 0; ch < channels; ++ch)
+                            ASSERT_EQ (together[(size_t) s].getEnvelope (ch),
+                                       apart[(size_t) s].getEnvelope (ch))
+                                << s << ", " << ch;
+                    }
+                }
+            }
 }
 
 TEST (MCompressor, BypassedBlocksAndUnpreparedChannelsPassUnchanged)

@@ -213,3 +213,10 @@ void MCompressor::process (const juce::dsp::ProcessContextReplacing<double>& con
         }
     }
 }
+
+void MCompressor::processInSeries (MCompressor& first, MCompressor& second,
+                                   const juce::dsp::ProcessContextReplacing<double>& context)
+{
+    first.process (context);
+    second.process (context);
+}
