@@ -45,18 +45,6 @@ const RoundedDbBounds roundedDbBounds = []
     }
     return bounds;
 }();
-// a where `pick` holds, b elsewhere, without a branch: whether an envelope rises follows the
-// signal from sample to sample, and a jump the processor guesses wrong costs more than the select.
-inline double attackOrRelease (bool pick, double a, double b) noexcept
-{
-#if defined(__SSE2__)
-    const auto mask = _mm_castsi128_pd (_mm_cvtsi64_si128 (-(std::int64_t) pick));
-    return _mm_cvtsd_f64 (fastmath::select (mask, _mm_set_sd (a), _mm_set_sd (b)));
-#else
-    return pick ? a : b;
-#endif
-}
-
 #if defined(__SSE2__)
 // The plain law's two-lane loop below on four lanes, where the processor has AVX2: every lane does
 // the same arithmetic, so a sample gets the same gain either way. Returns how many it took.
@@ -286,7 +274,8 @@ void MCompressor::processSamples (int channel, const double* detector, double* s
     {
         const auto d = detector[i];
         const auto in = rms ? d * d : std::abs (d);
-        env = (env - in) * attackOrRelease (in > env, attack, release) + in;
+        const auto coef = in > env ? attack : release;
+        env = (env - in) * coef + in;
         const auto level = rms ? std::sqrt (env) : env;
 
         const auto unity = expanding ? level >= t : (level <= 0.0 || t > level);
