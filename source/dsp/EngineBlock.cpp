@@ -518,15 +518,29 @@ void EngineBlock::process (juce::AudioBuffer<double>& buffer)
         // The host's channels themselves are the working copy; nothing else reads them meanwhile.
         juce::AudioBuffer<double> in (buffer.getArrayOfWritePointers(), channels, start,
                                       juce::jmin (chunk, buffer.getNumSamples() - start));
-        if (! isOn (4))
-        {
-            const auto trim = dbToGain (slot (54));
-            if (trim != 1.0f)
-                multiply (in, (double) trim);
-        }
-
-        copyInto (detector, in);
+        const auto trim = isOn (4) ? 1.0f : dbToGain (slot (54));
+        trimIntoKeyAndMain (in, (double) trim, trim != 1.0f);
         processChain (in);
+    }
+}
+
+void EngineBlock::trimIntoKeyAndMain (juce::AudioBuffer<double>& in, double trim, bool trims)
+{
+    const auto channels = in.getNumChannels(), numSamples = in.getNumSamples();
+    makeSizeOf (detector, channels, numSamples);
+    makeSizeOf (main, channels, numSamples);
+
+    for (int c = 0; c < channels; ++c)
+    {
+        auto* x = in.getWritePointer (c);
+        auto* k = detector.getWritePointer (c);
+        auto* m = main.getWritePointer (c);
+        if (trims)
+            for (int i = 0; i < numSamples; ++i)
+                k[i] = m[i] = x[i] = x[i] * trim;
+        else
+            for (int i = 0; i < numSamples; ++i)
+                k[i] = m[i] = x[i];
     }
 }
 
@@ -535,8 +549,6 @@ void EngineBlock::processChain (juce::AudioBuffer<double>& in)
     const auto stereo = in.getNumChannels() > 1;
     const auto midSide = slot (47);
     const auto limiterPosition = slot (37);
-
-    copyInto (main, in);
 
     if (isOn (39))
         for (size_t line = 0; line < 2; ++line)
@@ -586,17 +598,19 @@ void EngineBlock::processChain (juce::AudioBuffer<double>& in)
         fromMidSide();
     }
 
-    finalSection (in);
+    // Where nothing lies between them, the output trim goes into the final section's last pass.
+    const auto limitsOutput = isOn (48);
+    const auto outputTrim = dbToGain (slot (55));
+    const auto trimmed = finalSection (in, limitsOutput ? 1.0f : outputTrim) && ! limitsOutput;
 
-    if (isOn (48))
+    if (limitsOutput)
     {
         juce::dsp::AudioBlock<double> block (in);
         const juce::dsp::ProcessContextReplacing<double> replacing (block);
         limiter2->process (replacing);
     }
 
-    const auto outputTrim = dbToGain (slot (55));
-    if (outputTrim != 1.0f)
+    if (! trimmed && outputTrim != 1.0f)
         multiply (in, (double) outputTrim);
 
     if (isOn (42))
@@ -929,12 +943,25 @@ void EngineBlock::updateRandomDrift()
     }
 }
 
-void EngineBlock::processDriveSaturation (juce::AudioBuffer<double>& buffer)
+void EngineBlock::processDriveSaturation (juce::AudioBuffer<double>& buffer,
+                                          const juce::AudioBuffer<double>* source, float firstTrim,
+                                          float secondTrim)
 {
     auto& driven = driveCopies[0];
     auto& base = driveCopies[1];
-    copyInto (driven, buffer);
-    copyInto (base, buffer);
+    const auto& input = source != nullptr ? *source : buffer;
+    const auto channels = buffer.getNumChannels(), numSamples = buffer.getNumSamples();
+    makeSizeOf (driven, channels, numSamples);
+    makeSizeOf (base, channels, numSamples);
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto* x = input.getReadPointer (c);
+        auto* d = driven.getWritePointer (c);
+        auto* b = base.getWritePointer (c);
+        for (int i = 0; i < numSamples; ++i)
+            d[i] = b[i] = x[i];
+    }
 
     const auto run = [] (K_726& unit, juce::AudioBuffer<double>& copy)
     {
@@ -954,13 +981,26 @@ void EngineBlock::processDriveSaturation (juce::AudioBuffer<double>& buffer)
     run (*units[sineFoldBase], base);
 
     const auto compensation = (double) driveCompensation;
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    const auto first = (double) firstTrim, second = (double) secondTrim;
+    const auto trimsFirst = firstTrim != 1.0f, trimsSecond = secondTrim != 1.0f;
+    for (int c = 0; c < channels; ++c)
     {
+        const auto* x = input.getReadPointer (c);
         auto* out = buffer.getWritePointer (c);
         const auto* d = driven.getReadPointer (c);
         const auto* b = base.getReadPointer (c);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            out[i] += (d[i] - b[i]) * compensation;
+        if (! trimsFirst && ! trimsSecond)
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = x[i] + (d[i] - b[i]) * compensation;
+        else if (! trimsSecond)
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = (x[i] + (d[i] - b[i]) * compensation) * first;
+        else if (! trimsFirst)
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = (x[i] + (d[i] - b[i]) * compensation) * second;
+        else
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = (x[i] + (d[i] - b[i]) * compensation) * first * second;
     }
 }
 
@@ -1012,7 +1052,7 @@ void EngineBlock::fromMidSide()
     }
 }
 
-void EngineBlock::finalSection (juce::AudioBuffer<double>& in)
+bool EngineBlock::finalSection (juce::AudioBuffer<double>& in, float outputTrim)
 {
     const auto x = (double) slot (3);
     const auto blend = [&]
@@ -1049,7 +1089,15 @@ void EngineBlock::finalSection (juce::AudioBuffer<double>& in)
         blend();
         if (driveOnOutput)
             processDriveSaturation (in);
-        return;
+        return false;
+    }
+
+    // Mostly the blend takes the processed signal alone and the drive comes last: the drive's
+    // copies are then taken from it straight away and both trims go into its sum.
+    if (driveOnOutput && x == 0.0 && ! limiterLast)
+    {
+        processDriveSaturation (in, &main, finalTrim, outputTrim);
+        return true;
     }
 
     if (! driveOnOutput)
@@ -1061,4 +1109,5 @@ void EngineBlock::finalSection (juce::AudioBuffer<double>& in)
         applyLimiter (in);
     if (finalTrim != 1.0f)
         multiply (in, (double) finalTrim);
+    return false;
 }

@@ -122,6 +122,8 @@ private:
 
     //==============================================================================
     void processChunk (juce::AudioBuffer<double>& block, int start, int numSamples);
+    // The input trim on the block, and the key and the main signal copied from it, in one pass.
+    void trimIntoKeyAndMain (juce::AudioBuffer<double>& in, double trim, bool trims);
     void processChain (juce::AudioBuffer<double>& in);
 
     void applyLimiter (juce::AudioBuffer<double>& buffer);
@@ -133,10 +135,15 @@ private:
     void processCompressor (juce::AudioBuffer<double>& detector, juce::AudioBuffer<double>& target);
     void processParallelSaturation();
     void updateRandomDrift();
-    void processDriveSaturation (juce::AudioBuffer<double>& buffer);
+    // The drive's difference added to `source` (the buffer itself when null) into the buffer,
+    // which is then scaled by the trims that are not 1, first and then second.
+    void processDriveSaturation (juce::AudioBuffer<double>& buffer,
+                                 const juce::AudioBuffer<double>* source = nullptr, float firstTrim = 1.0f,
+                                 float secondTrim = 1.0f);
     void toMidAndSide();
     void fromMidSide();
-    void finalSection (juce::AudioBuffer<double>& in);
+    // True where it applied `outputTrim` as well.
+    bool finalSection (juce::AudioBuffer<double>& in, float outputTrim);
 
     //==============================================================================
     stk::DSPContext context;
