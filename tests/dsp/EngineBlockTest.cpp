@@ -354,6 +354,34 @@ TEST (EngineBlockTest, TheDifferenceOutputIsTheDryMinusTheProcessed)
     }
 }
 
+// The final and the output trim both scale the output, with the output limiter in or out and the
+// drive before or after the blend; below its threshold the limiter changes nothing.
+TEST (EngineBlockTest, TheFinalAndOutputTrimsApplyWhereverTheLimiterAndDriveStand)
+{
+    const auto input = sine (2, 2048, 440.0, 48000.0, 0.5);
+    for (const auto limiter : { 0.0f, 1.0f })
+        for (const auto driveOnOutput : { 0.0f, 1.0f })
+            for (const auto [finalDb, outputDb] :
+                 { std::pair { 0.0f, -6.0f }, { -4.0f, 3.0f }, { -4.0f, 0.0f } })
+            {
+                const auto engine = preparedEngine (48000.0);
+                makeNeutral (*engine);
+                engine->setParameter (48, limiter);
+                engine->setParameter (59, driveOnOutput);
+                engine->setParameter (21, finalDb);
+                engine->setParameter (55, outputDb);
+                const auto output = run (*engine, input, 512);
+
+                const auto gain =
+                    (double) std::pow (10.0f, finalDb * 0.05f) * (double) std::pow (10.0f, outputDb * 0.05f);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < input.getNumSamples(); ++i)
+                        ASSERT_NEAR (output.getSample (c, i), gain * input.getSample (c, i), 1e-12)
+                            << limiter << ", " << driveOnOutput << ", " << finalDb << ", " << outputDb
+                            << " at " << i;
+            }
+}
+
 TEST (EngineBlockTest, TheDetectorOutputIsTheTrimmedKeyAloneAfterItsOwnStages)
 {
     const auto input = sine (2, 24000, 440.0, 48000.0, 0.5);
