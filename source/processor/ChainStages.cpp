@@ -182,8 +182,7 @@ void PluginProcessor::processBWLimiterStage (juce::AudioBuffer<double>& block)
     const auto before = levelInDecibels (meanLevel (block));
 
     juce::dsp::AudioBlock<double> audio (block);
-    bwLimiter->stage1.process (juce::dsp::ProcessContextReplacing<double> (audio));
-    bwLimiter->stage2.process (juce::dsp::ProcessContextReplacing<double> (audio));
+    bwLimiter->process (juce::dsp::ProcessContextReplacing<double> (audio));
 
     const auto after = levelInDecibels (meanLevel (block));
     const auto reduction = (double) (before - after);
