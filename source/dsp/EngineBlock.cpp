@@ -715,12 +715,26 @@ void EngineBlock::processBands()
     constexpr int modeIndex[4] = { 30, 31, 32, 33 };
 
     // Every band pass runs every block, used or not, so its state is current when it is used.
-    for (int band = 0; band < 4; ++band)
+    // The two bands on each signal take their copies in one pass.
+    for (int band = 0; band < 4; band += 2)
     {
-        auto& copy = bandCopies[(size_t) band];
-        copyInto (copy, band < 2 ? main : detector);
-        bandFilters[(size_t) band][bandPass]->process (copy);
+        const auto& source = band < 2 ? main : detector;
+        auto& first = bandCopies[(size_t) band];
+        auto& second = bandCopies[(size_t) band + 1];
+        const auto channels = source.getNumChannels(), numSamples = source.getNumSamples();
+        makeSizeOf (first, channels, numSamples);
+        makeSizeOf (second, channels, numSamples);
+        for (int c = 0; c < channels; ++c)
+        {
+            const auto* x = source.getReadPointer (c);
+            auto* a = first.getWritePointer (c);
+            auto* b = second.getWritePointer (c);
+            for (int i = 0; i < numSamples; ++i)
+                a[i] = b[i] = x[i];
+        }
     }
+    for (int band = 0; band < 4; ++band)
+        bandFilters[(size_t) band][bandPass]->process (bandCopies[(size_t) band]);
 
     for (int band = 0; band < 4; ++band)
     {
