@@ -793,13 +793,22 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
             makeSizeOf (levelBuffer, 1, numSamples);
             auto* mean = levelBuffer.getWritePointer (0);
             const auto channels = key.getNumChannels();
-            for (int i = 0; i < numSamples; ++i)
+            if (channels == 2)
             {
-                auto sum = 0.0;
-                for (int c = 0; c < channels; ++c)
-                    sum += key.getSample (c, i);
-                mean[i] = sum / channels;
+                // The sum below on two channels, in a loop the compiler can vectorise.
+                const auto* a = key.getReadPointer (0);
+                const auto* b = key.getReadPointer (1);
+                for (int i = 0; i < numSamples; ++i)
+                    mean[i] = ((0.0 + a[i]) + b[i]) / 2;
             }
+            else
+                for (int i = 0; i < numSamples; ++i)
+                {
+                    auto sum = 0.0;
+                    for (int c = 0; c < channels; ++c)
+                        sum += key.getSample (c, i);
+                    mean[i] = sum / channels;
+                }
             level = mean;
         }
 
@@ -842,7 +851,14 @@ void EngineBlock::processCompressor (juce::AudioBuffer<double>& key, juce::Audio
             // Mostly nothing is reduced over a whole chunk: every drive is then 0 and the draws
             // only move the seed on.
             auto reduces = false;
-            for (int j = 0; j < length; ++j)
+            auto j = 0;
+#if defined(__SSE2__)
+            auto notOne = _mm_setzero_ps();
+            for (; j + 4 <= length; j += 4)
+                notOne = _mm_or_ps (notOne, _mm_cmpneq_ps (_mm_loadu_ps (gains + j), _mm_set1_ps (1.0f)));
+            reduces = _mm_movemask_ps (notOne) != 0;
+#endif
+            for (; j < length; ++j)
                 reduces = reduces || gains[j] != 1.0f;
 
             if (! reduces)
