@@ -361,7 +361,7 @@ TEST (EngineBlockTest, TheFinalAndOutputTrimsApplyWhereverTheLimiterAndDriveStan
     const auto input = sine (2, 2048, 440.0, 48000.0, 0.5);
     for (const auto limiter : { 0.0f, 1.0f })
         for (const auto driveOnOutput : { 0.0f, 1.0f })
-            for (const auto [finalDb, outputDb] :
+            for (const auto& [finalDb, outputDb] :
                  { std::pair { 0.0f, -6.0f }, { -4.0f, 3.0f }, { -4.0f, 0.0f } })
             {
                 const auto engine = preparedEngine (48000.0);
