@@ -305,38 +305,54 @@ inline __m128d blendCubic (__m128d sample, __m128d df)
 }
 
 #if defined(K530_AVX2_PATHS)
-// blendCubic for four samples, the same steps in the same order, for processors with AVX2.
-__attribute__ ((target ("avx2"))) inline __m256d toFloatAvx2 (__m256d x)
+// blendCubic for four samples a group, the same steps in the same order, for processors with
+// AVX2. A float's square or its product with a float, worked in double and rounded, is the
+// float product itself, so those steps run on floats and skip a conversion each.
+template<int groups>
+__attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, const double* drives)
 {
-    return _mm256_cvtps_pd (_mm256_cvtpd_ps (x));
+    __m256d sample[groups], df[groups], c[groups];
+    __m128 cf[groups];
+
+    for (int g = 0; g < groups; ++g)
+    {
+        sample[g] = _mm256_loadu_pd (x + 4 * g);
+        df[g] = _mm256_loadu_pd (drives + 4 * g);
+        const auto product = _mm256_min_pd (
+            _mm256_set1_pd ((double) FLT_MAX),
+            _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX), _mm256_mul_pd (df[g], sample[g])));
+        // max and min with the bound first pass NaN on, in floats as in doubles.
+        cf[g] = _mm_min_ps (_mm_set1_ps (1.0f), _mm_max_ps (_mm_set1_ps (-1.0f), _mm256_cvtpd_ps (product)));
+        c[g] = _mm256_cvtps_pd (cf[g]);
+    }
+
+    for (int pass = 0; pass < 3; ++pass)
+        for (int g = 0; g < groups; ++g)
+        {
+            const auto squared = _mm256_cvtps_pd (_mm_mul_ps (cf[g], cf[g]));
+            cf[g] = _mm256_cvtpd_ps (_mm256_mul_pd (
+                _mm256_sub_pd (_mm256_set1_pd (1.0), _mm256_mul_pd (squared, _mm256_set1_pd (1.0 / 3.0))),
+                _mm256_mul_pd (c[g], _mm256_set1_pd (1.5))));
+            c[g] = _mm256_cvtps_pd (cf[g]);
+        }
+
+    for (int g = 0; g < groups; ++g)
+    {
+        const auto wet = _mm256_cvtps_pd (_mm_mul_ps (cf[g], _mm_set1_ps (cubicCurveGainGlobal)));
+        const auto dry = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_sub_pd (_mm256_set1_pd (1.0), df[g])));
+        _mm256_storeu_pd (x + 4 * g, _mm256_add_pd (wet, _mm256_mul_pd (dry, sample[g])));
+    }
 }
 
-// Blends as many whole groups of four as fit and returns how many samples it blended.
+// Blends as many whole groups of four as fit and returns how many samples it blended. Groups
+// are taken four at a time so that their chains of dependent steps overlap.
 __attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* drives, int n)
 {
     auto i = 0;
+    for (; i + 16 <= n; i += 16)
+        blendCubicGroupsAvx2<4> (x + i, drives + i);
     for (; i + 4 <= n; i += 4)
-    {
-        const auto sample = _mm256_loadu_pd (x + i);
-        const auto df = _mm256_loadu_pd (drives + i);
-        const auto product =
-            _mm256_min_pd (_mm256_set1_pd ((double) FLT_MAX),
-                           _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX), _mm256_mul_pd (df, sample)));
-        auto c = _mm256_min_pd (_mm256_set1_pd (1.0),
-                                _mm256_max_pd (_mm256_set1_pd (-1.0), toFloatAvx2 (product)));
-
-        for (int pass = 0; pass < 3; ++pass)
-        {
-            const auto squared = toFloatAvx2 (_mm256_mul_pd (c, c));
-            c = toFloatAvx2 (_mm256_mul_pd (
-                _mm256_sub_pd (_mm256_set1_pd (1.0), _mm256_mul_pd (squared, _mm256_set1_pd (1.0 / 3.0))),
-                _mm256_mul_pd (c, _mm256_set1_pd (1.5))));
-        }
-
-        const auto wet = toFloatAvx2 (_mm256_mul_pd (c, _mm256_set1_pd ((double) cubicCurveGainGlobal)));
-        const auto dry = toFloatAvx2 (_mm256_sub_pd (_mm256_set1_pd (1.0), df));
-        _mm256_storeu_pd (x + i, _mm256_add_pd (wet, _mm256_mul_pd (dry, sample)));
-    }
+        blendCubicGroupsAvx2<1> (x + i, drives + i);
     return i;
 }
 #endif
@@ -368,17 +384,22 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
         for (int start = 0; start < numSamples; start += chunk)
         {
             const auto length = juce::jmin (chunk, numSamples - start);
-            const auto count = length * numChannels;
-            for (int k = 0; k < count; ++k)
-                drives[k] = (double) (float) driveRamp.getNextValue();
+            // A ramp at rest gives its target every time, to both channels alike.
+            const auto steady = ! driveRamp.isSmoothing();
+            if (steady)
+                std::fill (byChannel, byChannel + length, (double) (float) driveRamp.getTargetValue());
+            else
+                for (int k = 0; k < length * numChannels; ++k)
+                    drives[k] = (double) (float) driveRamp.getNextValue();
 
             // The drives of one channel side by side, so that its samples can be loaded as they lie.
             for (int c = 0; c < numChannels; ++c)
             {
                 auto* x = channels[c] + start;
-                auto* d = byChannel + c * chunk;
-                for (int i = 0; i < length; ++i)
-                    d[i] = drives[i * numChannels + c];
+                auto* d = steady ? byChannel : byChannel + c * chunk;
+                if (! steady)
+                    for (int i = 0; i < length; ++i)
+                        d[i] = drives[i * numChannels + c];
 
                 auto i = 0;
 #if defined(K530_AVX2_PATHS)

@@ -225,6 +225,65 @@ TEST_F (DriveStage, SineFoldBlocksMatchTheSampleBySampleCurve)
     }
 }
 
+TEST_F (DriveStage, CubicBlocksMatchTheSampleBySampleCurveExactly)
+{
+    // At 1 kHz the ramp ends inside the second block; at 48 kHz it runs through all of them.
+    const double special[] = { 1.0e40, -3.0e39, std::numeric_limits<double>::infinity(), 1.0e-30, -0.0 };
+    for (const auto rate : { 1000.0, 48000.0 })
+        for (const auto numChannels : { 1, 2 })
+            for (const auto length : { 513, 23, 1 })
+            {
+                context.setSampleRate (rate);
+                K_726 block (context), single (context);
+                for (auto* unit : { &block, &single })
+                {
+                    unit->setDrive (0.25f);
+                    unit->prepare (specFor (rate));
+                }
+
+                juce::Random random (5);
+                for (int round = 0; round < 3; ++round)
+                {
+                    // A steady drive first, then a ramp towards a new one.
+                    if (round == 1)
+                        for (auto* unit : { &block, &single })
+                            unit->setDrive (0.9f);
+
+                    std::vector<double> samples[2];
+                    for (auto& channel : samples)
+                        for (int i = 0; i < length; ++i)
+                            channel.push_back (random.nextDouble() * 6.0 - 3.0);
+                    for (size_t i = 0; i < std::size (special) && (int) i < length; ++i)
+                        samples[1][(size_t) length - 1 - i] = special[i];
+
+                    auto expected = samples[0], expectedRight = samples[1];
+                    for (int i = 0; i < length; ++i)
+                    {
+                        single.process (expected[(size_t) i], 0);
+                        if (numChannels == 2)
+                            single.process (expectedRight[(size_t) i], 1);
+                    }
+
+                    if (numChannels == 2)
+                        block.processInterleaved (samples[0].data(), samples[1].data(), length);
+                    else
+                        block.processBlock (samples[0].data(), length, 0);
+
+                    for (int i = 0; i < length; ++i)
+                    {
+                        ASSERT_EQ (samples[0][(size_t) i], expected[(size_t) i])
+                            << rate << " Hz, " << numChannels << " channels, " << length << ", round "
+                            << round << ", sample " << i;
+                        if (numChannels == 2)
+                        {
+                            ASSERT_EQ (samples[1][(size_t) i], expectedRight[(size_t) i])
+                                << rate << " Hz, " << length << ", round " << round << ", sample " << i;
+                        }
+                    }
+                }
+            }
+}
+
 TEST_F (DriveStage, ModeSelectsTheCurveAndKeepsItForOtherValues)
 {
     K_726 unit (context), twin (context);
