@@ -159,32 +159,62 @@ __attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
     return _mm256_cvtpd_ps (_mm256_xor_pd (_mm256_mul_pd (r, p), _mm256_castsi256_pd (sign)));
 }
 
+// The folds of four samples a group, each group's steps as one group alone would take them.
+// Several groups at once let their long chains of dependent steps overlap.
+template<int groups>
+__attribute__ ((target ("avx2,fma"))) inline void foldGroupsAvx2 (double* values)
+{
+    const auto offset = _mm_set1_ps (foldOffset);
+    __m128 y[groups];
+
+    for (int g = 0; g < groups; ++g)
+        y[g] = sineAvx2 (_mm256_cvtpd_ps (_mm256_loadu_pd (values + 4 * g)));
+    for (int g = 0; g < groups; ++g)
+    {
+        const auto y2 = _mm_mul_ps (y[g], y[g]);
+        const auto y4 = _mm_mul_ps (y2, y2);
+        y[g] = sineAvx2 (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (y4, y4), y[g]), offset));
+    }
+    for (int g = 0; g < groups; ++g)
+    {
+        const auto y2 = _mm_mul_ps (y[g], y[g]);
+        y[g] = sineAvx2 (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (y2, y2), y[g]), offset));
+    }
+    for (int g = 0; g < groups; ++g)
+    {
+        const auto z = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y[g], y[g]), y[g]), offset);
+        _mm256_storeu_pd (values + 4 * g, _mm256_cvtps_pd (z));
+    }
+}
+
+// Lanes with arguments beyond the sine's range, or NaN: the scalar form handles those.
+__attribute__ ((target ("avx2,fma"))) inline __m256d outsideSineAvx2 (const double* values)
+{
+    const auto magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffll));
+    return _mm256_cmp_pd (_mm256_and_pd (_mm256_loadu_pd (values), magnitude),
+                          _mm256_set1_pd (fastmath::sinLimit), _CMP_NLE_UQ);
+}
+
 __attribute__ ((target ("avx2,fma"))) int foldBlockAvx2 (double* values, int n)
 {
-    const auto limit = _mm256_set1_pd (fastmath::sinLimit);
-    const auto magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffll));
-    const auto offset = _mm_set1_ps (foldOffset);
+    constexpr int groups = 4;
 
     auto i = 0;
+    for (; i + 4 * groups <= n; i += 4 * groups)
+    {
+        auto any = outsideSineAvx2 (values + i);
+        for (int g = 1; g < groups; ++g)
+            any = _mm256_or_pd (any, outsideSineAvx2 (values + i + 4 * g));
+        // The group with an argument out of range is left to the single groups below.
+        if (_mm256_movemask_pd (any) != 0)
+            break;
+        foldGroupsAvx2<groups> (values + i);
+    }
     for (; i + 4 <= n; i += 4)
     {
-        const auto x = _mm256_loadu_pd (values + i);
-        if (_mm256_movemask_pd (_mm256_cmp_pd (_mm256_and_pd (x, magnitude), limit, _CMP_NLE_UQ)) != 0)
+        if (_mm256_movemask_pd (outsideSineAvx2 (values + i)) != 0)
             break;
-
-        auto y = sineAvx2 (_mm256_cvtpd_ps (x));
-        auto y2 = _mm_mul_ps (y, y);
-        auto y4 = _mm_mul_ps (y2, y2);
-        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y4, y4), y), offset);
-
-        y = sineAvx2 (y);
-        y2 = _mm_mul_ps (y, y);
-        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y2, y2), y), offset);
-
-        y = sineAvx2 (y);
-        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, y), y), offset);
-
-        _mm256_storeu_pd (values + i, _mm256_cvtps_pd (y));
+        foldGroupsAvx2<1> (values + i);
     }
     return i;
 }

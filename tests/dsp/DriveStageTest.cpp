@@ -225,6 +225,47 @@ TEST_F (DriveStage, SineFoldBlocksMatchTheSampleBySampleCurve)
     }
 }
 
+TEST_F (DriveStage, SineFoldBlocksGiveTheSameInPiecesOfWholeGroups)
+{
+    // Pieces of an even length hold whole groups of four values, so that the folds take the
+    // same form however many groups a call holds: one long block and pieces agree exactly.
+    constexpr int length = 1000;
+    const int pieces[] = { 2, 4, 46, 6, 128, 8, 24, 2, 130, 64 };
+
+    context.setSampleRate (48000.0);
+    K_726 whole (context), pieced (context);
+    for (auto* unit : { &whole, &pieced })
+    {
+        unit->setMode (1);
+        unit->setDrive (0.3f);
+        unit->prepare (specFor (48000.0));
+        unit->setDrive (1.0f);
+    }
+
+    juce::Random random (9);
+    std::vector<double> left (length), right (length);
+    for (int i = 0; i < length; ++i)
+    {
+        left[(size_t) i] = random.nextDouble() * 8.0 - 4.0;
+        right[(size_t) i] = random.nextDouble() * 2.0 - 1.0;
+    }
+
+    auto pieceLeft = left, pieceRight = right;
+    whole.processInterleaved (left.data(), right.data(), length);
+    for (int start = 0, p = 0; start < length; ++p)
+    {
+        const auto n = std::min (pieces[p % (int) std::size (pieces)], length - start);
+        pieced.processInterleaved (pieceLeft.data() + start, pieceRight.data() + start, n);
+        start += n;
+    }
+
+    for (int i = 0; i < length; ++i)
+    {
+        ASSERT_EQ (pieceLeft[(size_t) i], left[(size_t) i]) << i;
+        ASSERT_EQ (pieceRight[(size_t) i], right[(size_t) i]) << i;
+    }
+}
+
 TEST_F (DriveStage, CubicBlocksMatchTheSampleBySampleCurveExactly)
 {
     // At 1 kHz the ramp ends inside the second block; at 48 kHz it runs through all of them.
