@@ -334,6 +334,48 @@ inline __m128d blendCubic (__m128d sample, __m128d df)
     return _mm_add_pd (wet, _mm_mul_pd (dry, sample));
 }
 
+// The sine fold's inputs for a left and a right channel taken in turns: each sample times its
+// drive, limited to the float range and rounded to a float, two lanes at a time.
+void foldInputsInTurns (const double* left, const double* right, const double* drives, double* folded,
+                        int length)
+{
+    for (int i = 0; i < length; ++i)
+    {
+        const auto x = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
+        const auto product = _mm_min_pd (
+            _mm_set1_pd ((double) FLT_MAX),
+            _mm_max_pd (_mm_set1_pd ((double) -FLT_MAX), _mm_mul_pd (_mm_load_pd (drives + 2 * i), x)));
+        _mm_store_pd (folded + 2 * i, _mm_cvtps_pd (_mm_cvtpd_ps (product)));
+    }
+}
+
+// The blockers and the blend after the folds, left and right in the two lanes, in the steps of
+// the single-sample form: the products of floats in floats, the rest in doubles.
+void blockAndBlendInTurns (double* left, double* right, const double* folded, const double* drives,
+                           int length, const double (&a)[2], double (&state)[2])
+{
+    const auto coefficient = _mm_set_pd (a[1], a[0]);
+    const auto complement = _mm_set_pd (1.0 - a[1], 1.0 - a[0]);
+    const auto gain = _mm_set1_ps (sineCurveGainGlobal);
+    auto s = _mm_set_pd (state[1], state[0]);
+
+    for (int i = 0; i < length; ++i)
+    {
+        const auto y = _mm_load_pd (folded + 2 * i);
+        s = _mm_add_pd (_mm_mul_pd (complement, y), _mm_mul_pd (coefficient, s));
+        const auto wet = _mm_cvtps_pd (_mm_mul_ps (_mm_cvtpd_ps (_mm_sub_pd (y, s)), gain));
+        const auto dry =
+            _mm_cvtps_pd (_mm_sub_ps (_mm_set1_ps (1.0f), _mm_cvtpd_ps (_mm_load_pd (drives + 2 * i))));
+        const auto x = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
+        const auto out = _mm_add_pd (wet, _mm_mul_pd (dry, x));
+        _mm_store_sd (left + i, out);
+        _mm_storeh_pd (right + i, out);
+    }
+
+    _mm_storel_pd (state, s);
+    _mm_storeh_pd (state + 1, s);
+}
+
 #if defined(K530_AVX2_PATHS)
 // blendCubic for four samples a group, the same steps in the same order, for processors with
 // AVX2. A float's square or its product with a float, worked in double and rounded, is the
@@ -451,7 +493,14 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
     if (sineFold && (numChannels == 1 || numChannels == 2))
     {
         constexpr int chunk = 128;
-        double drives[2 * chunk], folded[2 * chunk];
+        alignas (16) double drives[2 * chunk];
+        alignas (16) double folded[2 * chunk];
+#if defined(__SSE2__)
+        // Both channels blocked: each step takes the two in the lanes of one register.
+        const auto inTurns = numChannels == 2 && firstChannel == 0;
+#else
+        const auto inTurns = false;
+#endif
 
         for (int start = 0; start < numSamples; start += chunk)
         {
@@ -459,6 +508,31 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
             // A ramp at rest gives its target every time.
             const auto steady = ! driveRamp.isSmoothing();
             const auto steadyDrive = (float) driveRamp.getTargetValue();
+#if defined(__SSE2__)
+            if (inTurns)
+            {
+                if (steady)
+                    std::fill (drives, drives + 2 * length, (double) steadyDrive);
+                else
+                    for (int k = 0; k < 2 * length; ++k)
+                        drives[k] = (float) driveRamp.getNextValue();
+
+                foldInputsInTurns (channels[0] + start, channels[1] + start, drives, folded, length);
+                foldBlock (folded, 2 * length);
+
+                double a[2], state[2];
+                for (int c = 0; c < 2; ++c)
+                {
+                    a[c] = dcBlock[c].getCoefficient();
+                    state[c] = dcBlock[c].getState();
+                }
+                blockAndBlendInTurns (channels[0] + start, channels[1] + start, folded, drives, length, a,
+                                      state);
+                for (int c = 0; c < 2; ++c)
+                    dcBlock[c].setState (state[c]);
+                continue;
+            }
+#endif
             for (int i = 0, k = 0; i < length; ++i)
                 for (int c = 0; c < numChannels; ++c, ++k)
                 {

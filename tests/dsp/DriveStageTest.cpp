@@ -266,6 +266,42 @@ TEST_F (DriveStage, SineFoldBlocksGiveTheSameInPiecesOfWholeGroups)
     }
 }
 
+TEST_F (DriveStage, SineFoldInTurnsMatchesEachChannelAlone)
+{
+    // At a steady drive two channels taken in turns meet the same drive, folds and blockers as
+    // each channel run alone; with lengths of whole groups of four the folds agree exactly.
+    context.setSampleRate (44100.0);
+    K_726 stereo (context), mono (context);
+    for (auto* unit : { &stereo, &mono })
+    {
+        unit->setMode (1);
+        unit->setDrive (0.7f);
+        unit->prepare (specFor (44100.0));
+    }
+
+    juce::Random random (13);
+    for (const auto length : { 512, 36, 200 })
+    {
+        std::vector<double> left ((size_t) length), right ((size_t) length);
+        for (int i = 0; i < length; ++i)
+        {
+            left[(size_t) i] = random.nextDouble() * 5.0 - 2.5;
+            right[(size_t) i] = 0.4 * std::sin (0.01 * i) + 0.6;
+        }
+
+        auto aloneLeft = left, aloneRight = right;
+        stereo.processInterleaved (left.data(), right.data(), length);
+        mono.processBlock (aloneLeft.data(), length, 0);
+        mono.processBlock (aloneRight.data(), length, 1);
+
+        for (int i = 0; i < length; ++i)
+        {
+            ASSERT_EQ (left[(size_t) i], aloneLeft[(size_t) i]) << length << " " << i;
+            ASSERT_EQ (right[(size_t) i], aloneRight[(size_t) i]) << length << " " << i;
+        }
+    }
+}
+
 TEST_F (DriveStage, CubicBlocksMatchTheSampleBySampleCurveExactly)
 {
     // At 1 kHz the ramp ends inside the second block; at 48 kHz it runs through all of them.
