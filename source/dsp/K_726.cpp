@@ -137,11 +137,10 @@ inline float foldsOf (float x)
 #define K530_AVX2_PATHS 1
 // foldBlock's loop with four double lanes and fused multiply-adds, for processors that have
 // them. It rounds differently from the two-lane form only far below a float's precision.
-// Four floats' sines, each worked in double and rounded.
-__attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
+// The sines of four doubles that hold floats, each rounded to a float.
+__attribute__ ((target ("avx2,fma"))) inline __m128 sineOfFloatsAvx2 (__m256d v)
 {
     const auto& c = fastmath::sinSeries;
-    const auto v = _mm256_cvtps_pd (x);
     const auto magic = _mm256_set1_pd (6755399441055744.0);
     const auto shifted = _mm256_fmadd_pd (v, _mm256_set1_pd (fastmath::sinInversePi), magic);
     const auto k = _mm256_sub_pd (shifted, magic);
@@ -159,8 +158,15 @@ __attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
     return _mm256_cvtpd_ps (_mm256_xor_pd (_mm256_mul_pd (r, p), _mm256_castsi256_pd (sign)));
 }
 
+// Four floats' sines, each worked in double and rounded.
+__attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
+{
+    return sineOfFloatsAvx2 (_mm256_cvtps_pd (x));
+}
+
 // The folds of four samples a group, each group's steps as one group alone would take them.
-// Several groups at once let their long chains of dependent steps overlap.
+// Several groups at once let their long chains of dependent steps overlap. The values hold
+// floats already, so the first sine takes them as they lie.
 template<int groups>
 __attribute__ ((target ("avx2,fma"))) inline void foldGroupsAvx2 (double* values)
 {
@@ -168,7 +174,7 @@ __attribute__ ((target ("avx2,fma"))) inline void foldGroupsAvx2 (double* values
     __m128 y[groups];
 
     for (int g = 0; g < groups; ++g)
-        y[g] = sineAvx2 (_mm256_cvtpd_ps (_mm256_loadu_pd (values + 4 * g)));
+        y[g] = sineOfFloatsAvx2 (_mm256_loadu_pd (values + 4 * g));
     for (int g = 0; g < groups; ++g)
     {
         const auto y2 = _mm_mul_ps (y[g], y[g]);
@@ -377,11 +383,18 @@ void blockAndBlendInTurns (double* left, double* right, const double* folded, co
 }
 
 #if defined(K530_AVX2_PATHS)
+__attribute__ ((target ("avx2"))) inline __m256d dryShareAvx2 (__m256d df)
+{
+    return _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_sub_pd (_mm256_set1_pd (1.0), df)));
+}
+
 // blendCubic for four samples a group, the same steps in the same order, for processors with
 // AVX2. A float's square or its product with a float, worked in double and rounded, is the
-// float product itself, so those steps run on floats and skip a conversion each.
-template<int groups>
-__attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, const double* drives)
+// float product itself, so those steps run on floats and skip a conversion each. One drive for
+// all samples comes in `steadyDrive`, its dry share in `steadyDry`, taken once for them all.
+template<int groups, bool steady>
+__attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, const double* drives,
+                                                                    __m256d steadyDrive, __m256d steadyDry)
 {
     __m256d sample[groups], df[groups], c[groups];
     __m128 cf[groups];
@@ -389,7 +402,7 @@ __attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, c
     for (int g = 0; g < groups; ++g)
     {
         sample[g] = _mm256_loadu_pd (x + 4 * g);
-        df[g] = _mm256_loadu_pd (drives + 4 * g);
+        df[g] = steady ? steadyDrive : _mm256_loadu_pd (drives + 4 * g);
         const auto product = _mm256_min_pd (
             _mm256_set1_pd ((double) FLT_MAX),
             _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX), _mm256_mul_pd (df[g], sample[g])));
@@ -411,20 +424,33 @@ __attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, c
     for (int g = 0; g < groups; ++g)
     {
         const auto wet = _mm256_cvtps_pd (_mm_mul_ps (cf[g], _mm_set1_ps (cubicCurveGainGlobal)));
-        const auto dry = _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_sub_pd (_mm256_set1_pd (1.0), df[g])));
+        const auto dry = steady ? steadyDry : dryShareAvx2 (df[g]);
         _mm256_storeu_pd (x + 4 * g, _mm256_add_pd (wet, _mm256_mul_pd (dry, sample[g])));
     }
 }
 
 // Blends as many whole groups of four as fit and returns how many samples it blended. Groups
 // are taken four at a time so that their chains of dependent steps overlap.
-__attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* drives, int n)
+// With `steady`, every sample takes the first drive.
+__attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* drives, int n, bool steady)
 {
     auto i = 0;
+    if (steady)
+    {
+        const auto df = _mm256_set1_pd (drives[0]);
+        const auto dry = dryShareAvx2 (df);
+        for (; i + 16 <= n; i += 16)
+            blendCubicGroupsAvx2<4, true> (x + i, drives, df, dry);
+        for (; i + 4 <= n; i += 4)
+            blendCubicGroupsAvx2<1, true> (x + i, drives, df, dry);
+        return i;
+    }
+
+    const auto unused = _mm256_setzero_pd();
     for (; i + 16 <= n; i += 16)
-        blendCubicGroupsAvx2<4> (x + i, drives + i);
+        blendCubicGroupsAvx2<4, false> (x + i, drives + i, unused, unused);
     for (; i + 4 <= n; i += 4)
-        blendCubicGroupsAvx2<1> (x + i, drives + i);
+        blendCubicGroupsAvx2<1, false> (x + i, drives + i, unused, unused);
     return i;
 }
 #endif
@@ -476,7 +502,7 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
                 auto i = 0;
 #if defined(K530_AVX2_PATHS)
                 if (hasAvx2)
-                    i = blendCubicAvx2 (x, d, length);
+                    i = blendCubicAvx2 (x, d, length, steady);
 #endif
                 for (; i + 2 <= length; i += 2)
                     _mm_storeu_pd (x + i, blendCubic (_mm_loadu_pd (x + i), _mm_load_pd (d + i)));
