@@ -453,6 +453,37 @@ __attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* d
         blendCubicGroupsAvx2<1, false> (x + i, drives + i, unused, unused);
     return i;
 }
+
+// blendCubicGroupsAvx2 where some samples are undriven (a drive of 0) and keep their values;
+// groups that are all undriven are passed over.
+template<int groups>
+__attribute__ ((target ("avx2"))) inline void blendSomeCubicGroupsAvx2 (double* x, const double* drives)
+{
+    __m256d idle[groups], sample[groups];
+    auto all = 15;
+    for (int g = 0; g < groups; ++g)
+    {
+        idle[g] = _mm256_cmp_pd (_mm256_loadu_pd (drives + 4 * g), _mm256_setzero_pd(), _CMP_EQ_OQ);
+        all &= _mm256_movemask_pd (idle[g]);
+        sample[g] = _mm256_loadu_pd (x + 4 * g);
+    }
+    if (all == 15)
+        return;
+
+    blendCubicGroupsAvx2<groups, false> (x, drives, _mm256_setzero_pd(), _mm256_setzero_pd());
+    for (int g = 0; g < groups; ++g)
+        _mm256_storeu_pd (x + 4 * g, _mm256_blendv_pd (_mm256_loadu_pd (x + 4 * g), sample[g], idle[g]));
+}
+
+__attribute__ ((target ("avx2"))) int blendSomeCubicAvx2 (double* x, const double* drives, int n)
+{
+    auto i = 0;
+    for (; i + 16 <= n; i += 16)
+        blendSomeCubicGroupsAvx2<4> (x + i, drives + i);
+    for (; i + 4 <= n; i += 4)
+        blendSomeCubicGroupsAvx2<1> (x + i, drives + i);
+    return i;
+}
 #endif
 } // namespace
 #endif
@@ -622,6 +653,10 @@ void K_726::blendCubicWithDrives (double* samples, const double* drives, int num
     };
 
     auto i = 0;
+#if defined(K530_AVX2_PATHS)
+    if (hasAvx2)
+        i = blendSomeCubicAvx2 (samples, drives, numSamples);
+#endif
 #if defined(__SSE2__)
     const auto zero = _mm_setzero_pd();
     for (; i + 2 <= numSamples; i += 2)

@@ -554,8 +554,10 @@ TEST_F (DriveStage, BlendsWithPerSampleDrivesMatchTheCurveSampleBySample)
         for (int i = 0; i < length; ++i)
         {
             samples[(size_t) i] = random.nextDouble() * 6.0 - 3.0;
-            // Every third sample undriven, the others anywhere up to full drive.
-            drives[(size_t) i] = i % 3 == 1 ? 0.0 : (double) (float) (0.001 + 0.999 * random.nextDouble());
+            // Every third sample undriven and now and then a run of twenty, the others anywhere
+            // up to full drive.
+            const auto undriven = i % 3 == 1 || (i / 20) % 4 == 3;
+            drives[(size_t) i] = undriven ? 0.0 : (double) (float) (0.001 + 0.999 * random.nextDouble());
         }
 
         auto cubic = samples, fold = samples;
