@@ -164,35 +164,6 @@ __attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
     return sineOfFloatsAvx2 (_mm256_cvtps_pd (x));
 }
 
-// The folds of four samples a group, each group's steps as one group alone would take them.
-// Several groups at once let their long chains of dependent steps overlap. The values hold
-// floats already, so the first sine takes them as they lie.
-template<int groups>
-__attribute__ ((target ("avx2,fma"))) inline void foldGroupsAvx2 (double* values)
-{
-    const auto offset = _mm_set1_ps (foldOffset);
-    __m128 y[groups];
-
-    for (int g = 0; g < groups; ++g)
-        y[g] = sineOfFloatsAvx2 (_mm256_loadu_pd (values + 4 * g));
-    for (int g = 0; g < groups; ++g)
-    {
-        const auto y2 = _mm_mul_ps (y[g], y[g]);
-        const auto y4 = _mm_mul_ps (y2, y2);
-        y[g] = sineAvx2 (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (y4, y4), y[g]), offset));
-    }
-    for (int g = 0; g < groups; ++g)
-    {
-        const auto y2 = _mm_mul_ps (y[g], y[g]);
-        y[g] = sineAvx2 (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (y2, y2), y[g]), offset));
-    }
-    for (int g = 0; g < groups; ++g)
-    {
-        const auto z = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y[g], y[g]), y[g]), offset);
-        _mm256_storeu_pd (values + 4 * g, _mm256_cvtps_pd (z));
-    }
-}
-
 // Lanes with arguments beyond the sine's range, or NaN: the scalar form handles those.
 __attribute__ ((target ("avx2,fma"))) inline __m256d outsideSineAvx2 (const double* values)
 {
@@ -201,28 +172,51 @@ __attribute__ ((target ("avx2,fma"))) inline __m256d outsideSineAvx2 (const doub
                           _mm256_set1_pd (fastmath::sinLimit), _CMP_NLE_UQ);
 }
 
+// The folds of whole groups of four, one fold at a time over all of them: each pass's groups are
+// independent, so their long chains of dependent steps overlap. The values hold floats already,
+// so the first sine takes them as they lie. Stops before the first group with an argument out of
+// range and returns how many values it folded.
 __attribute__ ((target ("avx2,fma"))) int foldBlockAvx2 (double* values, int n)
 {
-    constexpr int groups = 4;
+    constexpr int most = 256;
+    alignas (16) float between[most];
+    const auto offset = _mm_set1_ps (foldOffset);
 
-    auto i = 0;
-    for (; i + 4 * groups <= n; i += 4 * groups)
+    auto done = 0;
+    while (done + 4 <= n)
     {
-        auto any = outsideSineAvx2 (values + i);
-        for (int g = 1; g < groups; ++g)
-            any = _mm256_or_pd (any, outsideSineAvx2 (values + i + 4 * g));
-        // The group with an argument out of range is left to the single groups below.
-        if (_mm256_movemask_pd (any) != 0)
+        auto* x = values + done;
+        const auto length = juce::jmin (most, n - done);
+        auto m = 0;
+        for (; m + 4 <= length; m += 4)
+        {
+            if (_mm256_movemask_pd (outsideSineAvx2 (x + m)) != 0)
+                break;
+            const auto y = sineOfFloatsAvx2 (_mm256_loadu_pd (x + m));
+            const auto y2 = _mm_mul_ps (y, y);
+            const auto y4 = _mm_mul_ps (y2, y2);
+            _mm_store_ps (between + m, _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y4, y4), y), offset));
+        }
+
+        for (int k = 0; k < m; k += 4)
+        {
+            const auto y = sineAvx2 (_mm_load_ps (between + k));
+            const auto y2 = _mm_mul_ps (y, y);
+            _mm_store_ps (between + k, _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y2, y2), y), offset));
+        }
+
+        for (int k = 0; k < m; k += 4)
+        {
+            const auto y = sineAvx2 (_mm_load_ps (between + k));
+            _mm256_storeu_pd (x + k,
+                              _mm256_cvtps_pd (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, y), y), offset)));
+        }
+
+        done += m;
+        if (m < length - length % 4)
             break;
-        foldGroupsAvx2<groups> (values + i);
     }
-    for (; i + 4 <= n; i += 4)
-    {
-        if (_mm256_movemask_pd (outsideSineAvx2 (values + i)) != 0)
-            break;
-        foldGroupsAvx2<1> (values + i);
-    }
-    return i;
+    return done;
 }
 
 const bool hasAvx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
@@ -390,11 +384,9 @@ __attribute__ ((target ("avx2"))) inline __m256d dryShareAvx2 (__m256d df)
 
 // blendCubic for four samples a group, the same steps in the same order, for processors with
 // AVX2. A float's square or its product with a float, worked in double and rounded, is the
-// float product itself, so those steps run on floats and skip a conversion each. One drive for
-// all samples comes in `steadyDrive`, its dry share in `steadyDry`, taken once for them all.
-template<int groups, bool steady>
-__attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, const double* drives,
-                                                                    __m256d steadyDrive, __m256d steadyDry)
+// float product itself, so those steps run on floats and skip a conversion each.
+template<int groups>
+__attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, const double* drives)
 {
     __m256d sample[groups], df[groups], c[groups];
     __m128 cf[groups];
@@ -402,7 +394,7 @@ __attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, c
     for (int g = 0; g < groups; ++g)
     {
         sample[g] = _mm256_loadu_pd (x + 4 * g);
-        df[g] = steady ? steadyDrive : _mm256_loadu_pd (drives + 4 * g);
+        df[g] = _mm256_loadu_pd (drives + 4 * g);
         const auto product = _mm256_min_pd (
             _mm256_set1_pd ((double) FLT_MAX),
             _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX), _mm256_mul_pd (df[g], sample[g])));
@@ -424,34 +416,75 @@ __attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, c
     for (int g = 0; g < groups; ++g)
     {
         const auto wet = _mm256_cvtps_pd (_mm_mul_ps (cf[g], _mm_set1_ps (cubicCurveGainGlobal)));
-        const auto dry = steady ? steadyDry : dryShareAvx2 (df[g]);
+        const auto dry = dryShareAvx2 (df[g]);
         _mm256_storeu_pd (x + 4 * g, _mm256_add_pd (wet, _mm256_mul_pd (dry, sample[g])));
     }
 }
 
-// Blends as many whole groups of four as fit and returns how many samples it blended. Groups
-// are taken four at a time so that their chains of dependent steps overlap.
+// blendCubicGroupsAvx2's steps one at a time over all whole groups of four: each pass's groups
+// are independent, so their chains of dependent steps overlap. Returns how many samples it
+// blended. One drive for all samples comes in `steadyDrive`, its dry share in `steadyDry`,
+// taken once for them all.
+template<bool steady>
+__attribute__ ((target ("avx2"))) int blendCubicPassesAvx2 (double* x, const double* drives, int n,
+                                                            __m256d steadyDrive, __m256d steadyDry)
+{
+    constexpr int most = 256;
+    alignas (16) float curve[most];
+
+    auto done = 0;
+    while (done + 4 <= n)
+    {
+        const auto length = juce::jmin (most, n - done) & ~3;
+        auto* samples = x + done;
+        const auto* d = drives + done;
+
+        for (int k = 0; k < length; k += 4)
+        {
+            const auto product =
+                _mm256_min_pd (_mm256_set1_pd ((double) FLT_MAX),
+                               _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX),
+                                              _mm256_mul_pd ((steady ? steadyDrive : _mm256_loadu_pd (d + k)),
+                                                             _mm256_loadu_pd (samples + k))));
+            _mm_store_ps (curve + k, _mm_min_ps (_mm_set1_ps (1.0f), _mm_max_ps (_mm_set1_ps (-1.0f),
+                                                                                 _mm256_cvtpd_ps (product))));
+        }
+
+        for (int pass = 0; pass < 3; ++pass)
+            for (int k = 0; k < length; k += 4)
+            {
+                const auto cf = _mm_load_ps (curve + k);
+                const auto squared = _mm256_cvtps_pd (_mm_mul_ps (cf, cf));
+                _mm_store_ps (curve + k,
+                              _mm256_cvtpd_ps (_mm256_mul_pd (
+                                  _mm256_sub_pd (_mm256_set1_pd (1.0),
+                                                 _mm256_mul_pd (squared, _mm256_set1_pd (1.0 / 3.0))),
+                                  _mm256_mul_pd (_mm256_cvtps_pd (cf), _mm256_set1_pd (1.5)))));
+            }
+
+        for (int k = 0; k < length; k += 4)
+        {
+            const auto wet =
+                _mm256_cvtps_pd (_mm_mul_ps (_mm_load_ps (curve + k), _mm_set1_ps (cubicCurveGainGlobal)));
+            const auto dry = steady ? steadyDry : dryShareAvx2 (_mm256_loadu_pd (d + k));
+            _mm256_storeu_pd (samples + k,
+                              _mm256_add_pd (wet, _mm256_mul_pd (dry, _mm256_loadu_pd (samples + k))));
+        }
+
+        done += length;
+    }
+    return done;
+}
+
 // With `steady`, every sample takes the first drive.
 __attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* drives, int n, bool steady)
 {
-    auto i = 0;
     if (steady)
     {
         const auto df = _mm256_set1_pd (drives[0]);
-        const auto dry = dryShareAvx2 (df);
-        for (; i + 16 <= n; i += 16)
-            blendCubicGroupsAvx2<4, true> (x + i, drives, df, dry);
-        for (; i + 4 <= n; i += 4)
-            blendCubicGroupsAvx2<1, true> (x + i, drives, df, dry);
-        return i;
+        return blendCubicPassesAvx2<true> (x, drives, n, df, dryShareAvx2 (df));
     }
-
-    const auto unused = _mm256_setzero_pd();
-    for (; i + 16 <= n; i += 16)
-        blendCubicGroupsAvx2<4, false> (x + i, drives + i, unused, unused);
-    for (; i + 4 <= n; i += 4)
-        blendCubicGroupsAvx2<1, false> (x + i, drives + i, unused, unused);
-    return i;
+    return blendCubicPassesAvx2<false> (x, drives, n, _mm256_setzero_pd(), _mm256_setzero_pd());
 }
 
 // blendCubicGroupsAvx2 where some samples are undriven (a drive of 0) and keep their values;
@@ -470,7 +503,7 @@ __attribute__ ((target ("avx2"))) inline void blendSomeCubicGroupsAvx2 (double* 
     if (all == 15)
         return;
 
-    blendCubicGroupsAvx2<groups, false> (x, drives, _mm256_setzero_pd(), _mm256_setzero_pd());
+    blendCubicGroupsAvx2<groups> (x, drives);
     for (int g = 0; g < groups; ++g)
         _mm256_storeu_pd (x + 4 * g, _mm256_blendv_pd (_mm256_loadu_pd (x + 4 * g), sample[g], idle[g]));
 }
