@@ -225,6 +225,44 @@ TEST_F (DriveStage, SineFoldBlocksMatchTheSampleBySampleCurve)
     }
 }
 
+TEST_F (DriveStage, SineFoldBlocksFollowARunningRampSampleBySample)
+{
+    // At 1 kHz the ramp takes 600 steps: one block of two channels runs through its end, each
+    // sample at its own step, as the per-sample form takes them.
+    context.setSampleRate (1000.0);
+    K_726 block (context), single (context);
+    for (auto* unit : { &block, &single })
+    {
+        unit->setMode (1);
+        unit->setDrive (0.2f);
+        unit->prepare (specFor (1000.0));
+        unit->setDrive (0.9f);
+    }
+
+    constexpr int length = 513;
+    juce::Random random (21);
+    std::vector<double> left (length), right (length);
+    for (int i = 0; i < length; ++i)
+    {
+        left[(size_t) i] = random.nextDouble() * 3.0 - 1.5;
+        right[(size_t) i] = random.nextDouble() * 3.0 - 1.5;
+    }
+
+    auto expectedLeft = left, expectedRight = right;
+    for (int i = 0; i < length; ++i)
+    {
+        single.process (expectedLeft[(size_t) i], 0);
+        single.process (expectedRight[(size_t) i], 1);
+    }
+    block.processInterleaved (left.data(), right.data(), length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        ASSERT_NEAR (left[(size_t) i], expectedLeft[(size_t) i], 2.0e-5) << i;
+        ASSERT_NEAR (right[(size_t) i], expectedRight[(size_t) i], 2.0e-5) << i;
+    }
+}
+
 TEST_F (DriveStage, SineFoldBlocksGiveTheSameInPiecesOfWholeGroups)
 {
     // Pieces of an even length hold whole groups of four values, so that the folds take the
