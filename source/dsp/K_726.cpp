@@ -588,8 +588,6 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
 #if defined(__SSE2__)
         // Both channels blocked: each step takes the two in the lanes of one register.
         const auto inTurns = numChannels == 2 && firstChannel == 0;
-#else
-        const auto inTurns = false;
 #endif
 
         for (int start = 0; start < numSamples; start += chunk)
