@@ -423,12 +423,14 @@ __attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, c
 
 // blendCubicGroupsAvx2's steps one at a time over all whole groups of four: each pass's groups
 // are independent, so their chains of dependent steps overlap. Returns how many samples it
-// blended. One drive for all samples comes in `steadyDrive`, its dry share in `steadyDry`,
-// taken once for them all.
+// blended. With `steady`, every sample takes the first drive, and its dry share is taken once.
+// (No vector arguments: a function that takes them may return without clearing the registers'
+// upper halves, which slows the two-lane code after it.)
 template<bool steady>
-__attribute__ ((target ("avx2"))) int blendCubicPassesAvx2 (double* x, const double* drives, int n,
-                                                            __m256d steadyDrive, __m256d steadyDry)
+__attribute__ ((target ("avx2"))) int blendCubicPassesAvx2 (double* x, const double* drives, int n)
 {
+    const auto steadyDrive = _mm256_set1_pd (drives[0]);
+    const auto steadyDry = dryShareAvx2 (steadyDrive);
     constexpr int most = 256;
     alignas (16) float curve[most];
 
@@ -479,12 +481,7 @@ __attribute__ ((target ("avx2"))) int blendCubicPassesAvx2 (double* x, const dou
 // With `steady`, every sample takes the first drive.
 __attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* drives, int n, bool steady)
 {
-    if (steady)
-    {
-        const auto df = _mm256_set1_pd (drives[0]);
-        return blendCubicPassesAvx2<true> (x, drives, n, df, dryShareAvx2 (df));
-    }
-    return blendCubicPassesAvx2<false> (x, drives, n, _mm256_setzero_pd(), _mm256_setzero_pd());
+    return steady ? blendCubicPassesAvx2<true> (x, drives, n) : blendCubicPassesAvx2<false> (x, drives, n);
 }
 
 // blendCubicGroupsAvx2 where some samples are undriven (a drive of 0) and keep their values;
