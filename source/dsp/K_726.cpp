@@ -137,11 +137,10 @@ inline float foldsOf (float x)
 #define K530_AVX2_PATHS 1
 // foldBlock's loop with four double lanes and fused multiply-adds, for processors that have
 // them. It rounds differently from the two-lane form only far below a float's precision.
-// Four floats' sines, each worked in double and rounded.
-__attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
+// The sines of four doubles that hold floats, each rounded to a float.
+__attribute__ ((target ("avx2,fma"))) inline __m128 sineOfFloatsAvx2 (__m256d v)
 {
     const auto& c = fastmath::sinSeries;
-    const auto v = _mm256_cvtps_pd (x);
     const auto magic = _mm256_set1_pd (6755399441055744.0);
     const auto shifted = _mm256_fmadd_pd (v, _mm256_set1_pd (fastmath::sinInversePi), magic);
     const auto k = _mm256_sub_pd (shifted, magic);
@@ -159,34 +158,65 @@ __attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
     return _mm256_cvtpd_ps (_mm256_xor_pd (_mm256_mul_pd (r, p), _mm256_castsi256_pd (sign)));
 }
 
+// Four floats' sines, each worked in double and rounded.
+__attribute__ ((target ("avx2,fma"))) inline __m128 sineAvx2 (__m128 x)
+{
+    return sineOfFloatsAvx2 (_mm256_cvtps_pd (x));
+}
+
+// Lanes with arguments beyond the sine's range, or NaN: the scalar form handles those.
+__attribute__ ((target ("avx2,fma"))) inline __m256d outsideSineAvx2 (const double* values)
+{
+    const auto magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffll));
+    return _mm256_cmp_pd (_mm256_and_pd (_mm256_loadu_pd (values), magnitude),
+                          _mm256_set1_pd (fastmath::sinLimit), _CMP_NLE_UQ);
+}
+
+// The folds of whole groups of four, one fold at a time over all of them: each pass's groups are
+// independent, so their long chains of dependent steps overlap. The values hold floats already,
+// so the first sine takes them as they lie. Stops before the first group with an argument out of
+// range and returns how many values it folded.
 __attribute__ ((target ("avx2,fma"))) int foldBlockAvx2 (double* values, int n)
 {
-    const auto limit = _mm256_set1_pd (fastmath::sinLimit);
-    const auto magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffll));
+    constexpr int most = 256;
+    alignas (16) float between[most];
     const auto offset = _mm_set1_ps (foldOffset);
 
-    auto i = 0;
-    for (; i + 4 <= n; i += 4)
+    auto done = 0;
+    while (done + 4 <= n)
     {
-        const auto x = _mm256_loadu_pd (values + i);
-        if (_mm256_movemask_pd (_mm256_cmp_pd (_mm256_and_pd (x, magnitude), limit, _CMP_NLE_UQ)) != 0)
+        auto* x = values + done;
+        const auto length = juce::jmin (most, n - done);
+        auto m = 0;
+        for (; m + 4 <= length; m += 4)
+        {
+            if (_mm256_movemask_pd (outsideSineAvx2 (x + m)) != 0)
+                break;
+            const auto y = sineOfFloatsAvx2 (_mm256_loadu_pd (x + m));
+            const auto y2 = _mm_mul_ps (y, y);
+            const auto y4 = _mm_mul_ps (y2, y2);
+            _mm_store_ps (between + m, _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y4, y4), y), offset));
+        }
+
+        for (int k = 0; k < m; k += 4)
+        {
+            const auto y = sineAvx2 (_mm_load_ps (between + k));
+            const auto y2 = _mm_mul_ps (y, y);
+            _mm_store_ps (between + k, _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y2, y2), y), offset));
+        }
+
+        for (int k = 0; k < m; k += 4)
+        {
+            const auto y = sineAvx2 (_mm_load_ps (between + k));
+            _mm256_storeu_pd (x + k,
+                              _mm256_cvtps_pd (_mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, y), y), offset)));
+        }
+
+        done += m;
+        if (m < length - length % 4)
             break;
-
-        auto y = sineAvx2 (_mm256_cvtpd_ps (x));
-        auto y2 = _mm_mul_ps (y, y);
-        auto y4 = _mm_mul_ps (y2, y2);
-        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y4, y4), y), offset);
-
-        y = sineAvx2 (y);
-        y2 = _mm_mul_ps (y, y);
-        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y2, y2), y), offset);
-
-        y = sineAvx2 (y);
-        y = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (y, y), y), offset);
-
-        _mm256_storeu_pd (values + i, _mm256_cvtps_pd (y));
     }
-    return i;
+    return done;
 }
 
 const bool hasAvx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
@@ -304,39 +334,184 @@ inline __m128d blendCubic (__m128d sample, __m128d df)
     return _mm_add_pd (wet, _mm_mul_pd (dry, sample));
 }
 
-#if defined(K530_AVX2_PATHS)
-// blendCubic for four samples, the same steps in the same order, for processors with AVX2.
-__attribute__ ((target ("avx2"))) inline __m256d toFloatAvx2 (__m256d x)
+// The sine fold's inputs for a left and a right channel taken in turns: each sample times its
+// drive, limited to the float range and rounded to a float, two lanes at a time.
+void foldInputsInTurns (const double* left, const double* right, const double* drives, double* folded,
+                        int length)
 {
-    return _mm256_cvtps_pd (_mm256_cvtpd_ps (x));
+    for (int i = 0; i < length; ++i)
+    {
+        const auto x = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
+        const auto product = _mm_min_pd (
+            _mm_set1_pd ((double) FLT_MAX),
+            _mm_max_pd (_mm_set1_pd ((double) -FLT_MAX), _mm_mul_pd (_mm_load_pd (drives + 2 * i), x)));
+        _mm_store_pd (folded + 2 * i, _mm_cvtps_pd (_mm_cvtpd_ps (product)));
+    }
 }
 
-// Blends as many whole groups of four as fit and returns how many samples it blended.
-__attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* drives, int n)
+// The blockers and the blend after the folds, left and right in the two lanes, in the steps of
+// the single-sample form: the products of floats in floats, the rest in doubles.
+void blockAndBlendInTurns (double* left, double* right, const double* folded, const double* drives,
+                           int length, const double (&a)[2], double (&state)[2])
 {
-    auto i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const auto sample = _mm256_loadu_pd (x + i);
-        const auto df = _mm256_loadu_pd (drives + i);
-        const auto product =
-            _mm256_min_pd (_mm256_set1_pd ((double) FLT_MAX),
-                           _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX), _mm256_mul_pd (df, sample)));
-        auto c = _mm256_min_pd (_mm256_set1_pd (1.0),
-                                _mm256_max_pd (_mm256_set1_pd (-1.0), toFloatAvx2 (product)));
+    const auto coefficient = _mm_set_pd (a[1], a[0]);
+    const auto complement = _mm_set_pd (1.0 - a[1], 1.0 - a[0]);
+    const auto gain = _mm_set1_ps (sineCurveGainGlobal);
+    auto s = _mm_set_pd (state[1], state[0]);
 
-        for (int pass = 0; pass < 3; ++pass)
+    for (int i = 0; i < length; ++i)
+    {
+        const auto y = _mm_load_pd (folded + 2 * i);
+        s = _mm_add_pd (_mm_mul_pd (complement, y), _mm_mul_pd (coefficient, s));
+        const auto wet = _mm_cvtps_pd (_mm_mul_ps (_mm_cvtpd_ps (_mm_sub_pd (y, s)), gain));
+        const auto dry =
+            _mm_cvtps_pd (_mm_sub_ps (_mm_set1_ps (1.0f), _mm_cvtpd_ps (_mm_load_pd (drives + 2 * i))));
+        const auto x = _mm_loadh_pd (_mm_load_sd (left + i), right + i);
+        const auto out = _mm_add_pd (wet, _mm_mul_pd (dry, x));
+        _mm_store_sd (left + i, out);
+        _mm_storeh_pd (right + i, out);
+    }
+
+    _mm_storel_pd (state, s);
+    _mm_storeh_pd (state + 1, s);
+}
+
+#if defined(K530_AVX2_PATHS)
+__attribute__ ((target ("avx2"))) inline __m256d dryShareAvx2 (__m256d df)
+{
+    return _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_sub_pd (_mm256_set1_pd (1.0), df)));
+}
+
+// blendCubic for four samples a group, the same steps in the same order, for processors with
+// AVX2. A float's square or its product with a float, worked in double and rounded, is the
+// float product itself, so those steps run on floats and skip a conversion each.
+template<int groups>
+__attribute__ ((target ("avx2"))) inline void blendCubicGroupsAvx2 (double* x, const double* drives)
+{
+    __m256d sample[groups], df[groups], c[groups];
+    __m128 cf[groups];
+
+    for (int g = 0; g < groups; ++g)
+    {
+        sample[g] = _mm256_loadu_pd (x + 4 * g);
+        df[g] = _mm256_loadu_pd (drives + 4 * g);
+        const auto product = _mm256_min_pd (
+            _mm256_set1_pd ((double) FLT_MAX),
+            _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX), _mm256_mul_pd (df[g], sample[g])));
+        // max and min with the bound first pass NaN on, in floats as in doubles.
+        cf[g] = _mm_min_ps (_mm_set1_ps (1.0f), _mm_max_ps (_mm_set1_ps (-1.0f), _mm256_cvtpd_ps (product)));
+        c[g] = _mm256_cvtps_pd (cf[g]);
+    }
+
+    for (int pass = 0; pass < 3; ++pass)
+        for (int g = 0; g < groups; ++g)
         {
-            const auto squared = toFloatAvx2 (_mm256_mul_pd (c, c));
-            c = toFloatAvx2 (_mm256_mul_pd (
+            const auto squared = _mm256_cvtps_pd (_mm_mul_ps (cf[g], cf[g]));
+            cf[g] = _mm256_cvtpd_ps (_mm256_mul_pd (
                 _mm256_sub_pd (_mm256_set1_pd (1.0), _mm256_mul_pd (squared, _mm256_set1_pd (1.0 / 3.0))),
-                _mm256_mul_pd (c, _mm256_set1_pd (1.5))));
+                _mm256_mul_pd (c[g], _mm256_set1_pd (1.5))));
+            c[g] = _mm256_cvtps_pd (cf[g]);
         }
 
-        const auto wet = toFloatAvx2 (_mm256_mul_pd (c, _mm256_set1_pd ((double) cubicCurveGainGlobal)));
-        const auto dry = toFloatAvx2 (_mm256_sub_pd (_mm256_set1_pd (1.0), df));
-        _mm256_storeu_pd (x + i, _mm256_add_pd (wet, _mm256_mul_pd (dry, sample)));
+    for (int g = 0; g < groups; ++g)
+    {
+        const auto wet = _mm256_cvtps_pd (_mm_mul_ps (cf[g], _mm_set1_ps (cubicCurveGainGlobal)));
+        const auto dry = dryShareAvx2 (df[g]);
+        _mm256_storeu_pd (x + 4 * g, _mm256_add_pd (wet, _mm256_mul_pd (dry, sample[g])));
     }
+}
+
+// blendCubicGroupsAvx2's steps one at a time over all whole groups of four: each pass's groups
+// are independent, so their chains of dependent steps overlap. Returns how many samples it
+// blended. With `steady`, every sample takes the first drive, and its dry share is taken once.
+// (No vector arguments: a function that takes them may return without clearing the registers'
+// upper halves, which slows the two-lane code after it.)
+template<bool steady>
+__attribute__ ((target ("avx2"))) int blendCubicPassesAvx2 (double* x, const double* drives, int n)
+{
+    const auto steadyDrive = _mm256_set1_pd (drives[0]);
+    const auto steadyDry = dryShareAvx2 (steadyDrive);
+    constexpr int most = 256;
+    alignas (16) float curve[most];
+
+    auto done = 0;
+    while (done + 4 <= n)
+    {
+        const auto length = juce::jmin (most, n - done) & ~3;
+        auto* samples = x + done;
+        const auto* d = drives + done;
+
+        for (int k = 0; k < length; k += 4)
+        {
+            const auto product =
+                _mm256_min_pd (_mm256_set1_pd ((double) FLT_MAX),
+                               _mm256_max_pd (_mm256_set1_pd ((double) -FLT_MAX),
+                                              _mm256_mul_pd ((steady ? steadyDrive : _mm256_loadu_pd (d + k)),
+                                                             _mm256_loadu_pd (samples + k))));
+            _mm_store_ps (curve + k, _mm_min_ps (_mm_set1_ps (1.0f), _mm_max_ps (_mm_set1_ps (-1.0f),
+                                                                                 _mm256_cvtpd_ps (product))));
+        }
+
+        for (int pass = 0; pass < 3; ++pass)
+            for (int k = 0; k < length; k += 4)
+            {
+                const auto cf = _mm_load_ps (curve + k);
+                const auto squared = _mm256_cvtps_pd (_mm_mul_ps (cf, cf));
+                _mm_store_ps (curve + k,
+                              _mm256_cvtpd_ps (_mm256_mul_pd (
+                                  _mm256_sub_pd (_mm256_set1_pd (1.0),
+                                                 _mm256_mul_pd (squared, _mm256_set1_pd (1.0 / 3.0))),
+                                  _mm256_mul_pd (_mm256_cvtps_pd (cf), _mm256_set1_pd (1.5)))));
+            }
+
+        for (int k = 0; k < length; k += 4)
+        {
+            const auto wet =
+                _mm256_cvtps_pd (_mm_mul_ps (_mm_load_ps (curve + k), _mm_set1_ps (cubicCurveGainGlobal)));
+            const auto dry = steady ? steadyDry : dryShareAvx2 (_mm256_loadu_pd (d + k));
+            _mm256_storeu_pd (samples + k,
+                              _mm256_add_pd (wet, _mm256_mul_pd (dry, _mm256_loadu_pd (samples + k))));
+        }
+
+        done += length;
+    }
+    return done;
+}
+
+// With `steady`, every sample takes the first drive.
+__attribute__ ((target ("avx2"))) int blendCubicAvx2 (double* x, const double* drives, int n, bool steady)
+{
+    return steady ? blendCubicPassesAvx2<true> (x, drives, n) : blendCubicPassesAvx2<false> (x, drives, n);
+}
+
+// blendCubicGroupsAvx2 where some samples are undriven (a drive of 0) and keep their values;
+// groups that are all undriven are passed over.
+template<int groups>
+__attribute__ ((target ("avx2"))) inline void blendSomeCubicGroupsAvx2 (double* x, const double* drives)
+{
+    __m256d idle[groups], sample[groups];
+    auto all = 15;
+    for (int g = 0; g < groups; ++g)
+    {
+        idle[g] = _mm256_cmp_pd (_mm256_loadu_pd (drives + 4 * g), _mm256_setzero_pd(), _CMP_EQ_OQ);
+        all &= _mm256_movemask_pd (idle[g]);
+        sample[g] = _mm256_loadu_pd (x + 4 * g);
+    }
+    if (all == 15)
+        return;
+
+    blendCubicGroupsAvx2<groups> (x, drives);
+    for (int g = 0; g < groups; ++g)
+        _mm256_storeu_pd (x + 4 * g, _mm256_blendv_pd (_mm256_loadu_pd (x + 4 * g), sample[g], idle[g]));
+}
+
+__attribute__ ((target ("avx2"))) int blendSomeCubicAvx2 (double* x, const double* drives, int n)
+{
+    auto i = 0;
+    for (; i + 16 <= n; i += 16)
+        blendSomeCubicGroupsAvx2<4> (x + i, drives + i);
+    for (; i + 4 <= n; i += 4)
+        blendSomeCubicGroupsAvx2<1> (x + i, drives + i);
     return i;
 }
 #endif
@@ -368,22 +543,27 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
         for (int start = 0; start < numSamples; start += chunk)
         {
             const auto length = juce::jmin (chunk, numSamples - start);
-            const auto count = length * numChannels;
-            for (int k = 0; k < count; ++k)
-                drives[k] = (double) (float) driveRamp.getNextValue();
+            // A ramp at rest gives its target every time, to both channels alike.
+            const auto steady = ! driveRamp.isSmoothing();
+            if (steady)
+                std::fill (byChannel, byChannel + length, (double) (float) driveRamp.getTargetValue());
+            else
+                for (int k = 0; k < length * numChannels; ++k)
+                    drives[k] = (double) (float) driveRamp.getNextValue();
 
             // The drives of one channel side by side, so that its samples can be loaded as they lie.
             for (int c = 0; c < numChannels; ++c)
             {
                 auto* x = channels[c] + start;
-                auto* d = byChannel + c * chunk;
-                for (int i = 0; i < length; ++i)
-                    d[i] = drives[i * numChannels + c];
+                auto* d = steady ? byChannel : byChannel + c * chunk;
+                if (! steady)
+                    for (int i = 0; i < length; ++i)
+                        d[i] = drives[i * numChannels + c];
 
                 auto i = 0;
 #if defined(K530_AVX2_PATHS)
                 if (hasAvx2)
-                    i = blendCubicAvx2 (x, d, length);
+                    i = blendCubicAvx2 (x, d, length, steady);
 #endif
                 for (; i + 2 <= length; i += 2)
                     _mm_storeu_pd (x + i, blendCubic (_mm_loadu_pd (x + i), _mm_load_pd (d + i)));
@@ -400,7 +580,12 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
     if (sineFold && (numChannels == 1 || numChannels == 2))
     {
         constexpr int chunk = 128;
-        double drives[2 * chunk], folded[2 * chunk];
+        alignas (16) double drives[2 * chunk];
+        alignas (16) double folded[2 * chunk];
+#if defined(__SSE2__)
+        // Both channels blocked: each step takes the two in the lanes of one register.
+        const auto inTurns = numChannels == 2 && firstChannel == 0;
+#endif
 
         for (int start = 0; start < numSamples; start += chunk)
         {
@@ -408,6 +593,31 @@ void K_726::processDrivenBlock (double* const* channels, int numChannels, int nu
             // A ramp at rest gives its target every time.
             const auto steady = ! driveRamp.isSmoothing();
             const auto steadyDrive = (float) driveRamp.getTargetValue();
+#if defined(__SSE2__)
+            if (inTurns)
+            {
+                if (steady)
+                    std::fill (drives, drives + 2 * length, (double) steadyDrive);
+                else
+                    for (int k = 0; k < 2 * length; ++k)
+                        drives[k] = (float) driveRamp.getNextValue();
+
+                foldInputsInTurns (channels[0] + start, channels[1] + start, drives, folded, length);
+                foldBlock (folded, 2 * length);
+
+                double a[2], state[2];
+                for (int c = 0; c < 2; ++c)
+                {
+                    a[c] = dcBlock[c].getCoefficient();
+                    state[c] = dcBlock[c].getState();
+                }
+                blockAndBlendInTurns (channels[0] + start, channels[1] + start, folded, drives, length, a,
+                                      state);
+                for (int c = 0; c < 2; ++c)
+                    dcBlock[c].setState (state[c]);
+                continue;
+            }
+#endif
             for (int i = 0, k = 0; i < length; ++i)
                 for (int c = 0; c < numChannels; ++c, ++k)
                 {
@@ -471,6 +681,10 @@ void K_726::blendCubicWithDrives (double* samples, const double* drives, int num
     };
 
     auto i = 0;
+#if defined(K530_AVX2_PATHS)
+    if (hasAvx2)
+        i = blendSomeCubicAvx2 (samples, drives, numSamples);
+#endif
 #if defined(__SSE2__)
     const auto zero = _mm_setzero_pd();
     for (; i + 2 <= numSamples; i += 2)

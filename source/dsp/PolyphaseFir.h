@@ -29,7 +29,9 @@ private:
     std::size_t ratio = 1;
     std::vector<double> coefficients;
     std::size_t numTaps = 0;
-    // Every sample is written twice, at w and at w + T, so the taps read one straight run.
-    std::vector<double> ring;
-    std::size_t writeIndex = 0;
+    // The input split by phase (sample k x L + p in row p), each row led by the last T / L - 1
+    // samples of its phase, so that neighbouring outputs read neighbouring samples of a row.
+    static constexpr std::size_t chunk = 64;
+    std::size_t rowLength = 0;
+    std::vector<double> rows;
 };

@@ -225,6 +225,180 @@ TEST_F (DriveStage, SineFoldBlocksMatchTheSampleBySampleCurve)
     }
 }
 
+TEST_F (DriveStage, SineFoldBlocksFollowARunningRampSampleBySample)
+{
+    // At 1 kHz the ramp takes 600 steps: one block of two channels runs through its end, each
+    // sample at its own step, as the per-sample form takes them.
+    context.setSampleRate (1000.0);
+    K_726 block (context), single (context);
+    for (auto* unit : { &block, &single })
+    {
+        unit->setMode (1);
+        unit->setDrive (0.2f);
+        unit->prepare (specFor (1000.0));
+        unit->setDrive (0.9f);
+    }
+
+    constexpr int length = 513;
+    juce::Random random (21);
+    std::vector<double> left (length), right (length);
+    for (int i = 0; i < length; ++i)
+    {
+        left[(size_t) i] = random.nextDouble() * 3.0 - 1.5;
+        right[(size_t) i] = random.nextDouble() * 3.0 - 1.5;
+    }
+
+    auto expectedLeft = left, expectedRight = right;
+    for (int i = 0; i < length; ++i)
+    {
+        single.process (expectedLeft[(size_t) i], 0);
+        single.process (expectedRight[(size_t) i], 1);
+    }
+    block.processInterleaved (left.data(), right.data(), length);
+
+    for (int i = 0; i < length; ++i)
+    {
+        ASSERT_NEAR (left[(size_t) i], expectedLeft[(size_t) i], 2.0e-5) << i;
+        ASSERT_NEAR (right[(size_t) i], expectedRight[(size_t) i], 2.0e-5) << i;
+    }
+}
+
+TEST_F (DriveStage, SineFoldBlocksGiveTheSameInPiecesOfWholeGroups)
+{
+    // Pieces of an even length hold whole groups of four values, so that the folds take the
+    // same form however many groups a call holds: one long block and pieces agree exactly.
+    constexpr int length = 1000;
+    const int pieces[] = { 2, 4, 46, 6, 128, 8, 24, 2, 130, 64 };
+
+    context.setSampleRate (48000.0);
+    K_726 whole (context), pieced (context);
+    for (auto* unit : { &whole, &pieced })
+    {
+        unit->setMode (1);
+        unit->setDrive (0.3f);
+        unit->prepare (specFor (48000.0));
+        unit->setDrive (1.0f);
+    }
+
+    juce::Random random (9);
+    std::vector<double> left (length), right (length);
+    for (int i = 0; i < length; ++i)
+    {
+        left[(size_t) i] = random.nextDouble() * 8.0 - 4.0;
+        right[(size_t) i] = random.nextDouble() * 2.0 - 1.0;
+    }
+
+    auto pieceLeft = left, pieceRight = right;
+    whole.processInterleaved (left.data(), right.data(), length);
+    for (int start = 0, p = 0; start < length; ++p)
+    {
+        const auto n = std::min (pieces[p % (int) std::size (pieces)], length - start);
+        pieced.processInterleaved (pieceLeft.data() + start, pieceRight.data() + start, n);
+        start += n;
+    }
+
+    for (int i = 0; i < length; ++i)
+    {
+        ASSERT_EQ (pieceLeft[(size_t) i], left[(size_t) i]) << i;
+        ASSERT_EQ (pieceRight[(size_t) i], right[(size_t) i]) << i;
+    }
+}
+
+TEST_F (DriveStage, SineFoldInTurnsMatchesEachChannelAlone)
+{
+    // At a steady drive two channels taken in turns meet the same drive, folds and blockers as
+    // each channel run alone; with lengths of whole groups of four the folds agree exactly.
+    context.setSampleRate (44100.0);
+    K_726 stereo (context), mono (context);
+    for (auto* unit : { &stereo, &mono })
+    {
+        unit->setMode (1);
+        unit->setDrive (0.7f);
+        unit->prepare (specFor (44100.0));
+    }
+
+    juce::Random random (13);
+    for (const auto length : { 512, 36, 200 })
+    {
+        std::vector<double> left ((size_t) length), right ((size_t) length);
+        for (int i = 0; i < length; ++i)
+        {
+            left[(size_t) i] = random.nextDouble() * 5.0 - 2.5;
+            right[(size_t) i] = 0.4 * std::sin (0.01 * i) + 0.6;
+        }
+
+        auto aloneLeft = left, aloneRight = right;
+        stereo.processInterleaved (left.data(), right.data(), length);
+        mono.processBlock (aloneLeft.data(), length, 0);
+        mono.processBlock (aloneRight.data(), length, 1);
+
+        for (int i = 0; i < length; ++i)
+        {
+            ASSERT_EQ (left[(size_t) i], aloneLeft[(size_t) i]) << length << " " << i;
+            ASSERT_EQ (right[(size_t) i], aloneRight[(size_t) i]) << length << " " << i;
+        }
+    }
+}
+
+TEST_F (DriveStage, CubicBlocksMatchTheSampleBySampleCurveExactly)
+{
+    // At 1 kHz the ramp ends inside the second block; at 48 kHz it runs through all of them.
+    const double special[] = { 1.0e40, -3.0e39, std::numeric_limits<double>::infinity(), 1.0e-30, -0.0 };
+    for (const auto rate : { 1000.0, 48000.0 })
+        for (const auto numChannels : { 1, 2 })
+            for (const auto length : { 513, 23, 1 })
+            {
+                context.setSampleRate (rate);
+                K_726 block (context), single (context);
+                for (auto* unit : { &block, &single })
+                {
+                    unit->setDrive (0.25f);
+                    unit->prepare (specFor (rate));
+                }
+
+                juce::Random random (5);
+                for (int round = 0; round < 3; ++round)
+                {
+                    // A steady drive first, then a ramp towards a new one.
+                    if (round == 1)
+                        for (auto* unit : { &block, &single })
+                            unit->setDrive (0.9f);
+
+                    std::vector<double> samples[2];
+                    for (auto& channel : samples)
+                        for (int i = 0; i < length; ++i)
+                            channel.push_back (random.nextDouble() * 6.0 - 3.0);
+                    for (size_t i = 0; i < std::size (special) && (int) i < length; ++i)
+                        samples[1][(size_t) length - 1 - i] = special[i];
+
+                    auto expected = samples[0], expectedRight = samples[1];
+                    for (int i = 0; i < length; ++i)
+                    {
+                        single.process (expected[(size_t) i], 0);
+                        if (numChannels == 2)
+                            single.process (expectedRight[(size_t) i], 1);
+                    }
+
+                    if (numChannels == 2)
+                        block.processInterleaved (samples[0].data(), samples[1].data(), length);
+                    else
+                        block.processBlock (samples[0].data(), length, 0);
+
+                    for (int i = 0; i < length; ++i)
+                    {
+                        ASSERT_EQ (samples[0][(size_t) i], expected[(size_t) i])
+                            << rate << " Hz, " << numChannels << " channels, " << length << ", round "
+                            << round << ", sample " << i;
+                        if (numChannels == 2)
+                        {
+                            ASSERT_EQ (samples[1][(size_t) i], expectedRight[(size_t) i])
+                                << rate << " Hz, " << length << ", round " << round << ", sample " << i;
+                        }
+                    }
+                }
+            }
+}
+
 TEST_F (DriveStage, ModeSelectsTheCurveAndKeepsItForOtherValues)
 {
     K_726 unit (context), twin (context);
@@ -418,8 +592,10 @@ TEST_F (DriveStage, BlendsWithPerSampleDrivesMatchTheCurveSampleBySample)
         for (int i = 0; i < length; ++i)
         {
             samples[(size_t) i] = random.nextDouble() * 6.0 - 3.0;
-            // Every third sample undriven, the others anywhere up to full drive.
-            drives[(size_t) i] = i % 3 == 1 ? 0.0 : (double) (float) (0.001 + 0.999 * random.nextDouble());
+            // Every third sample undriven and now and then a run of twenty, the others anywhere
+            // up to full drive.
+            const auto undriven = i % 3 == 1 || (i / 20) % 4 == 3;
+            drives[(size_t) i] = undriven ? 0.0 : (double) (float) (0.001 + 0.999 * random.nextDouble());
         }
 
         auto cubic = samples, fold = samples;

@@ -82,6 +82,49 @@ TEST (PolyphaseFirTest, PassesTheLowBandAndStopsAboveTheCutOff)
     EXPECT_LT (gainAt (30000.0), 1.0e-3);
 }
 
+TEST (PolyphaseFirTest, EachOutputSumsItsWindowTapByTapFromTheOldestSample)
+{
+    // Output i of the stream: the sum over taps j, first to last, of h[j] times high-rate sample
+    // (i + 1) L - T + j, zero before the stream starts. Calls of many lengths in turn must give
+    // exactly that sum, whatever the length of a call.
+    const std::size_t lengths[] = { 1, 2, 3, 16, 17, 64, 65, 130, 5, 40 };
+    for (const std::size_t ratio : { 1, 2, 3 })
+    {
+        PolyphaseFir fir;
+        fir.design (48000.0, 20640.0, ratio, 80);
+        const auto& h = fir.getCoefficients();
+        const auto taps = (long) fir.getNumTaps();
+
+        std::size_t total = 0;
+        for (const auto n : lengths)
+            total += n;
+        juce::Random random (23);
+        std::vector<double> in (total * ratio), out (total);
+        for (auto& x : in)
+            x = random.nextDouble() * 2.0 - 1.0;
+        in[7] = 1.0e300;
+        in[40] = -3.0e-310;
+
+        std::size_t start = 0;
+        for (const auto n : lengths)
+        {
+            fir.process (in.data() + start * ratio, out.data() + start, n);
+            start += n;
+        }
+
+        for (std::size_t i = 0; i < total; ++i)
+        {
+            auto expected = 0.0;
+            for (long j = 0; j < taps; ++j)
+            {
+                const auto k = (long) ((i + 1) * ratio) - taps + j;
+                expected += h[(size_t) j] * (k >= 0 ? in[(size_t) k] : 0.0);
+            }
+            ASSERT_EQ (out[i], expected) << "ratio " << ratio << ", output " << i;
+        }
+    }
+}
+
 TEST (PolyphaseResamplerTest, HoldsEachSampleTwiceStartingWithTheFirst)
 {
     PolyphaseResampler resampler;
