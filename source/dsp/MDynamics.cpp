@@ -212,15 +212,16 @@ double sumOverChunk (const Law& law, double* envelope, int length, float& last)
     if (length < 1)
         return 0.0;
 
-    // The samples the law acts on, in order; NaN stays, as the law floors it.
-    auto count = 0;
-    for (int i = 0; i < length; ++i)
-    {
-        envelope[count] = envelope[i];
-        count += ! (envelope[i] <= law.silentBelow);
-    }
-
-    const auto lastActs = count > 0 && ! (envelope[length - 1] <= law.silentBelow);
+    // The samples the law acts on, in order; NaN stays, as the law floors it. The boundary in a
+    // local, so that the stores cannot be taken to change it.
+    const auto silentBelow = law.silentBelow;
+    const auto lastActs = ! (envelope[length - 1] <= silentBelow);
+#if defined(__SSE2__)
+    const auto count = hasAvx2 ? fastmath::keepAboveInFours (envelope, length, silentBelow)
+                               : fastmath::keepAbove (envelope, length, silentBelow);
+#else
+    const auto count = fastmath::keepAbove (envelope, length, silentBelow);
+#endif
     float gainDb[chunk + 4];
     auto i = 0;
     auto sum = 0.0;
