@@ -110,9 +110,9 @@ void processSecondOrderPair (const double* cl, double* sl, double* left, const d
     sr[1] = s1.right();
 }
 
-// Up to this many pairs of second-order sections run in one pass; more would not fit the
-// registers.
-constexpr int maximumFusedStages = 3;
+// Up to this many pairs of second-order sections run in one pass: the states stay in registers
+// and the coefficients come from memory, so the stages' recursions overlap.
+constexpr int maximumFusedStages = 5;
 
 struct FusedStage
 {
@@ -179,6 +179,12 @@ void processFusedStages (const FusedStage* stages, int numStages, double* left, 
             break;
         case 3:
             processSecondOrderPairsInSeries<3> (stages, left, right, numSamples);
+            break;
+        case 4:
+            processSecondOrderPairsInSeries<4> (stages, left, right, numSamples);
+            break;
+        case 5:
+            processSecondOrderPairsInSeries<5> (stages, left, right, numSamples);
             break;
         default:
             break;
@@ -631,8 +637,14 @@ void IirSection::processSecondOrderPairsInSeriesNotingRight (IirSection* const* 
             case 2:
                 processSecondOrderPairsNoting<2> (fused, leftSamples, rightSamples, numSamples, noted);
                 break;
-            default:
+            case 3:
                 processSecondOrderPairsNoting<3> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+            case 4:
+                processSecondOrderPairsNoting<4> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+            default:
+                processSecondOrderPairsNoting<5> (fused, leftSamples, rightSamples, numSamples, noted);
                 break;
         }
 

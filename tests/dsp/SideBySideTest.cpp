@@ -211,6 +211,45 @@ TEST (SeriesNotingRight, AllSilentRightNotesNothing)
     EXPECT_EQ (buffer.getMagnitude (1, 0, 256), 0.0);
 }
 
+// Up to eight second-order filters in series, some of them a first-order one that must run on its
+// own, against each filter's own process.
+TEST (FiltersInSeries, MatchEachFilterInTurnBitForBit)
+{
+    const int kinds[] = { StereoFilter::peak,     StereoFilter::lowShelf, StereoFilter::highPass,
+                          StereoFilter::lowPass,  StereoFilter::peak,     StereoFilter::highShelf,
+                          StereoFilter::bandPass, StereoFilter::peak };
+
+    for (const auto count : { 4, 5, 6, 8 })
+        for (const auto withFirstOrder : { false, true })
+        {
+            std::vector<std::unique_ptr<StereoFilter>> fast, plain;
+            for (auto* set : { &fast, &plain })
+                for (int f = 0; f < count; ++f)
+                {
+                    const auto kind = withFirstOrder && f == 3 ? StereoFilter::firstOrderLowPass : kinds[f];
+                    set->push_back (std::make_unique<StereoFilter> (kind));
+                    auto& filter = *set->back();
+                    filter.prepare ({ 48000.0, 512, 2 });
+                    filter.setFrequency (150.0f * (float) (f + 1), 170.0f * (float) (f + 1));
+                    filter.setGain (1.2f + 0.3f * (float) f, 0.8f);
+                }
+
+            StereoFilter* filters[StereoFilter::maximumInSeries];
+            for (int f = 0; f < count; ++f)
+                filters[f] = fast[(size_t) f].get();
+
+            for (int block = 0; block < 4; ++block)
+            {
+                const auto input = noise (2, block == 2 ? 77 : 512, 90 + block);
+                auto fastBuffer = input, plainBuffer = input;
+                StereoFilter::processInSeries (filters, count, fastBuffer);
+                for (auto& filter : plain)
+                    filter->process (plainBuffer);
+                expectSameSamples (fastBuffer, plainBuffer);
+            }
+        }
+}
+
 //==================================================================================================
 struct BandCase
 {
