@@ -7,6 +7,7 @@
 #endif
 
 #include <cmath>
+#include <type_traits>
 
 void MLevelDetector::prepare (const juce::dsp::ProcessSpec& setup)
 {
@@ -61,13 +62,23 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256d selectFour (__m2
 // Four detectors to a register where the processor has AVX2, and two more in a two-lane
 // register, all in one pass; every lane does the scalar step's arithmetic. `state` holds each
 // detector's state on the way in and out.
-__attribute__ ((target ("avx2"))) void envelopesInFours (const Step* steps, float* state,
-                                                         const double* const* x, double* const* envelopes,
-                                                         int quads, bool withPair, int n)
+// The counts are template arguments, so that the levels stay in registers from step to step.
+template<int quads, bool withPair>
+__attribute__ ((target ("avx2"))) void
+envelopesInFours (const Step* steps, float* state, const double* const* inputs, double* const* outputs, int n)
 {
-    constexpr int most = MLevelDetector::maxSideBySide / 4;
+    constexpr int most = quads > 0 ? quads : 1;
+    constexpr int count = 4 * quads + (withPair ? 2 : 0);
     __m256d rmsMask[most], attack[most], release[most], level[most];
     __m128d pairRms {}, pairAttack {}, pairRelease {}, pairLevel {};
+    // In locals, so that the stores of envelopes cannot be taken to change them.
+    const double* x[count];
+    double* envelopes[count];
+    for (int d = 0; d < count; ++d)
+    {
+        x[d] = inputs[d];
+        envelopes[d] = outputs[d];
+    }
 
     for (int q = 0; q < quads; ++q)
     {
@@ -199,7 +210,39 @@ void MLevelDetector::processEnvelopes (MLevelDetector* const* detectors, const d
             states[d] = detectors[d]->state;
         }
 
-        envelopesInFours (steps, states, x, envelopes, quads, withPair, n);
+        const auto run = [&] (auto numQuads, auto pair) {
+            envelopesInFours<decltype (numQuads)::value, decltype (pair)::value> (steps, states, x, envelopes,
+                                                                                  n);
+        };
+        using yes = std::true_type;
+        using no = std::false_type;
+
+        switch (2 * quads + (withPair ? 1 : 0))
+        {
+            case 2:
+                run (std::integral_constant<int, 1>(), no());
+                break;
+            case 3:
+                run (std::integral_constant<int, 1>(), yes());
+                break;
+            case 4:
+                run (std::integral_constant<int, 2>(), no());
+                break;
+            case 5:
+                run (std::integral_constant<int, 2>(), yes());
+                break;
+            case 6:
+                run (std::integral_constant<int, 3>(), no());
+                break;
+            case 7:
+                run (std::integral_constant<int, 3>(), yes());
+                break;
+            case 8:
+                run (std::integral_constant<int, 4>(), no());
+                break;
+            default:
+                break;
+        }
 
         for (int d = 0; d < joined; ++d)
             detectors[d]->state = states[d];

@@ -334,7 +334,7 @@ TEST (DetectorsSideBySide, MatchEachDetectorAlone)
     constexpr int most = MLevelDetector::maxSideBySide, length = 300;
     const auto inf = std::numeric_limits<double>::infinity();
 
-    for (const auto count : { 1, 2, 3, 4, 5, 6, 10, 11, most })
+    for (const auto count : { 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 14, most })
     {
         std::vector<MLevelDetector> fast ((size_t) count), plain ((size_t) count);
         std::vector<std::vector<double>> inputs, fastOut, plainOut;
