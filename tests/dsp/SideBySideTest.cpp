@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P (
                      ChainCase { 3, 2, 96000.0, 64, -1 }, ChainCase { 4, 2, 48000.0, 1, -1 },
                      ChainCase { 5, 2, 48000.0, 512, -1 }, ChainCase { 6, 2, 192000.0, 33, -1 },
                      ChainCase { 5, 2, 48000.0, 512, 2 }, ChainCase { 3, 1, 48000.0, 64, -1 },
-                     ChainCase { 2, 3, 44100.0, 64, -1 }));
+                     ChainCase { 2, 3, 44100.0, 64, -1 }, ChainCase { 5, 2, 48000.0, 1, -1 },
+                     ChainCase { 3, 2, 48000.0, 2, -1 }, ChainCase { 5, 2, 44100.0, 7, -1 }));
 
 //==================================================================================================
 // Five peak filters in series; which ones are bypassed or transparent, and which channel is silent.
