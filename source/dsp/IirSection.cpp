@@ -217,7 +217,6 @@ void processSecondOrderPairsNoting (const FusedStage* stages, double* left, doub
     __m128d nonZero[numStages + 1];
     for (auto& mask : nonZero)
         mask = _mm_setzero_pd();
-    const auto zero = _mm_setzero_pd();
 #else
     double seen[numStages + 1] {};
 #endif
@@ -229,7 +228,7 @@ void processSecondOrderPairsNoting (const FusedStage* stages, double* left, doub
         for (int k = 0; k < numStages; ++k)
         {
 #if defined(__SSE2__)
-            nonZero[k] = _mm_or_pd (nonZero[k], _mm_cmpneq_pd (x.value, zero));
+            nonZero[k] = _mm_or_pd (nonZero[k], x.value);
 #else
             seen[k] = x.right() != 0.0 ? 1.0 : seen[k];
 #endif
@@ -240,7 +239,7 @@ void processSecondOrderPairsNoting (const FusedStage* stages, double* left, doub
         }
 
 #if defined(__SSE2__)
-        nonZero[numStages] = _mm_or_pd (nonZero[numStages], _mm_cmpneq_pd (x.value, zero));
+        nonZero[numStages] = _mm_or_pd (nonZero[numStages], x.value);
 #else
         seen[numStages] = x.right() != 0.0 ? 1.0 : seen[numStages];
 #endif
@@ -250,7 +249,9 @@ void processSecondOrderPairsNoting (const FusedStage* stages, double* left, doub
     for (int k = 0; k <= numStages; ++k)
     {
 #if defined(__SSE2__)
-        active[k] = (_mm_movemask_pd (nonZero[k]) & 2) != 0;
+        // The bits of every sample ORed together: they make a non-zero (or NaN) exactly when
+        // some sample was one, as the comparison reads them.
+        active[k] = (_mm_movemask_pd (_mm_cmpneq_pd (nonZero[k], _mm_setzero_pd())) & 2) != 0;
 #else
         active[k] = seen[k] != 0.0;
 #endif

@@ -212,6 +212,35 @@ TEST (SeriesNotingRight, AllSilentRightNotesNothing)
     EXPECT_EQ (buffer.getMagnitude (1, 0, 256), 0.0);
 }
 
+// A right channel of negative zeros is as silent as one of zeros, while what the first filter
+// still rings out of its state is heard by the second.
+TEST (SeriesNotingRight, NegativeZerosAreSilence)
+{
+    StereoFilter first (StereoFilter::peak), second (StereoFilter::peak);
+    for (auto* filter : { &first, &second })
+    {
+        filter->prepare ({ 48000.0, 512, 2 });
+        filter->setGain (2.0f, -1.0f);
+    }
+
+    StereoFilter* filters[] = { &first, &second };
+    bool noted[] = { false, false };
+    // Past the gain ramp, so that both filters run.
+    for (int block = 0; block < 4; ++block)
+    {
+        auto loud = noise (2, 256, 4 + block);
+        StereoFilter::processInSeriesNotingRight (filters, 2, loud, noted);
+    }
+
+    auto buffer = noise (2, 256, 9);
+    for (int i = 0; i < 256; ++i)
+        buffer.setSample (1, i, -0.0);
+    StereoFilter::processInSeriesNotingRight (filters, 2, buffer, noted);
+
+    EXPECT_FALSE (noted[0]);
+    EXPECT_TRUE (noted[1]);
+}
+
 // Up to eight second-order filters in series, some of them a first-order one that must run on its
 // own, against each filter's own process.
 TEST (FiltersInSeries, MatchEachFilterInTurnBitForBit)
