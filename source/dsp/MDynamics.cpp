@@ -244,22 +244,33 @@ double sumOverChunk (const Law& law, double* envelope, int length, float& last)
 
 #if defined(__SSE2__)
     float contribution[chunk + 4];
-    if (hasAvx2)
+    auto computed = 0;
+    if (hasAvx2 && count > 0)
     {
-        lawOnFours (law, envelope, gainDb, contribution, count);
-        i = count - count % 4;
+        // The last group of four filled up with copies of the last value, whose results go
+        // unused: every value then takes the four-lane form, which gives what the others give.
+        const auto filled = (count + 3) & ~3;
+        for (int k = count; k < filled; ++k)
+            envelope[k] = envelope[count - 1];
+        lawOnFours (law, envelope, gainDb, contribution, filled);
+        computed = count;
     }
-    for (; i + 2 <= count; i += 2)
+    for (i = computed; i + 2 <= count; i += 2)
         lawOnTwo (law, envelope + i, gainDb + i, contribution + i);
+    computed = std::max (computed, i);
 
     // Summed two lanes at a time, in the order the two-lane form always took.
     auto even = 0.0, odd = 0.0;
+    i = count & ~1;
     for (int k = 0; k < i; k += 2)
     {
         even += (double) contribution[k];
         odd += (double) contribution[k + 1];
     }
     sum = even + odd;
+
+    if (i < computed)
+        sum += (double) contribution[i++];
 #endif
 
     for (; i < count; ++i)
