@@ -222,7 +222,7 @@ const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
 #endif
 
 // The sum of the law over a chunk of envelope values, which it reorders; `last` becomes the
-// last sample's gain in dB.
+// last sample's gain in dB. The buffer holds `length` rounded up to four values at least.
 double sumOverChunk (const Law& law, double* envelope, int length, float& last)
 {
     if (length < 1)

@@ -7,7 +7,6 @@
 #endif
 
 #include <cmath>
-#include <type_traits>
 
 void MLevelDetector::prepare (const juce::dsp::ProcessSpec& setup)
 {
@@ -210,35 +209,28 @@ void MLevelDetector::processEnvelopes (MLevelDetector* const* detectors, const d
             states[d] = detectors[d]->state;
         }
 
-        const auto run = [&] (auto numQuads, auto pair) {
-            envelopesInFours<decltype (numQuads)::value, decltype (pair)::value> (steps, states, x, envelopes,
-                                                                                  n);
-        };
-        using yes = std::true_type;
-        using no = std::false_type;
-
         switch (2 * quads + (withPair ? 1 : 0))
         {
             case 2:
-                run (std::integral_constant<int, 1>(), no());
+                envelopesInFours<1, false> (steps, states, x, envelopes, n);
                 break;
             case 3:
-                run (std::integral_constant<int, 1>(), yes());
+                envelopesInFours<1, true> (steps, states, x, envelopes, n);
                 break;
             case 4:
-                run (std::integral_constant<int, 2>(), no());
+                envelopesInFours<2, false> (steps, states, x, envelopes, n);
                 break;
             case 5:
-                run (std::integral_constant<int, 2>(), yes());
+                envelopesInFours<2, true> (steps, states, x, envelopes, n);
                 break;
             case 6:
-                run (std::integral_constant<int, 3>(), no());
+                envelopesInFours<3, false> (steps, states, x, envelopes, n);
                 break;
             case 7:
-                run (std::integral_constant<int, 3>(), yes());
+                envelopesInFours<3, true> (steps, states, x, envelopes, n);
                 break;
             case 8:
-                run (std::integral_constant<int, 4>(), no());
+                envelopesInFours<4, false> (steps, states, x, envelopes, n);
                 break;
             default:
                 break;
