@@ -295,3 +295,87 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256d exp2 (__m256d x)
 }
 #endif
 } // namespace fastmath
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+// Moves the values not at or below `boundary` (NaN among them) to the front of `values`, in
+// order, and returns how many there are; what lies beyond them is left undefined.
+namespace fastmath
+{
+inline int keepAbove (double* values, int length, double boundary) noexcept
+{
+    auto count = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        const auto y = values[i];
+        values[count] = y;
+        count += ! (y <= boundary);
+    }
+    return count;
+}
+
+#if defined(__SSE2__)
+namespace detail
+{
+// For each pattern of kept lanes (bit k: lane k kept), the 32-bit lane indices that move the
+// kept doubles to the front, in order.
+struct KeepTable
+{
+    alignas (32) int indices[16][8];
+
+    constexpr KeepTable()
+        : indices {}
+    {
+        for (int mask = 0; mask < 16; ++mask)
+        {
+            auto next = 0;
+            for (int lane = 0; lane < 4; ++lane)
+                if ((mask & (1 << lane)) != 0)
+                {
+                    indices[mask][2 * next] = 2 * lane;
+                    indices[mask][2 * next + 1] = 2 * lane + 1;
+                    ++next;
+                }
+            for (; next < 4; ++next)
+            {
+                indices[mask][2 * next] = 0;
+                indices[mask][2 * next + 1] = 1;
+            }
+        }
+    }
+};
+
+inline constexpr KeepTable keepTable;
+} // namespace detail
+
+// keepAbove four values at a time, for processors with AVX2.
+__attribute__ ((target ("avx2"))) inline int keepAboveInFours (double* values, int length,
+                                                               double boundary) noexcept
+{
+    const auto limit = _mm256_set1_pd (boundary);
+    auto count = 0, i = 0;
+
+    // A store of four at count <= i overwrites only values already loaded.
+    for (; i + 4 <= length; i += 4)
+    {
+        const auto y = _mm256_loadu_pd (values + i);
+        const auto mask = _mm256_movemask_pd (_mm256_cmp_pd (y, limit, _CMP_NLE_UQ));
+        const auto order = _mm256_load_si256 ((const __m256i*) detail::keepTable.indices[mask]);
+        _mm256_storeu_pd (values + count,
+                          _mm256_castsi256_pd (_mm256_permutevar8x32_epi32 (_mm256_castpd_si256 (y), order)));
+        count += __builtin_popcount ((unsigned) mask);
+    }
+
+    for (; i < length; ++i)
+    {
+        const auto y = values[i];
+        values[count] = y;
+        count += ! (y <= boundary);
+    }
+
+    return count;
+}
+#endif
+} // namespace fastmath

@@ -110,9 +110,9 @@ void processSecondOrderPair (const double* cl, double* sl, double* left, const d
     sr[1] = s1.right();
 }
 
-// Up to this many pairs of second-order sections run in one pass; more would not fit the
-// registers.
-constexpr int maximumFusedStages = 3;
+// Up to this many pairs of second-order sections run in one pass: the states stay in registers
+// and the coefficients come from memory, so the stages' recursions overlap.
+constexpr int maximumFusedStages = 5;
 
 struct FusedStage
 {
@@ -180,6 +180,12 @@ void processFusedStages (const FusedStage* stages, int numStages, double* left, 
         case 3:
             processSecondOrderPairsInSeries<3> (stages, left, right, numSamples);
             break;
+        case 4:
+            processSecondOrderPairsInSeries<4> (stages, left, right, numSamples);
+            break;
+        case 5:
+            processSecondOrderPairsInSeries<5> (stages, left, right, numSamples);
+            break;
         default:
             break;
     }
@@ -211,7 +217,6 @@ void processSecondOrderPairsNoting (const FusedStage* stages, double* left, doub
     __m128d nonZero[numStages + 1];
     for (auto& mask : nonZero)
         mask = _mm_setzero_pd();
-    const auto zero = _mm_setzero_pd();
 #else
     double seen[numStages + 1] {};
 #endif
@@ -223,7 +228,7 @@ void processSecondOrderPairsNoting (const FusedStage* stages, double* left, doub
         for (int k = 0; k < numStages; ++k)
         {
 #if defined(__SSE2__)
-            nonZero[k] = _mm_or_pd (nonZero[k], _mm_cmpneq_pd (x.value, zero));
+            nonZero[k] = _mm_or_pd (nonZero[k], x.value);
 #else
             seen[k] = x.right() != 0.0 ? 1.0 : seen[k];
 #endif
@@ -234,7 +239,7 @@ void processSecondOrderPairsNoting (const FusedStage* stages, double* left, doub
         }
 
 #if defined(__SSE2__)
-        nonZero[numStages] = _mm_or_pd (nonZero[numStages], _mm_cmpneq_pd (x.value, zero));
+        nonZero[numStages] = _mm_or_pd (nonZero[numStages], x.value);
 #else
         seen[numStages] = x.right() != 0.0 ? 1.0 : seen[numStages];
 #endif
@@ -244,7 +249,9 @@ void processSecondOrderPairsNoting (const FusedStage* stages, double* left, doub
     for (int k = 0; k <= numStages; ++k)
     {
 #if defined(__SSE2__)
-        active[k] = (_mm_movemask_pd (nonZero[k]) & 2) != 0;
+        // The bits of every sample ORed together: they make a non-zero (or NaN) exactly when
+        // some sample was one, as the comparison reads them.
+        active[k] = (_mm_movemask_pd (_mm_cmpneq_pd (nonZero[k], _mm_setzero_pd())) & 2) != 0;
 #else
         active[k] = seen[k] != 0.0;
 #endif
@@ -325,13 +332,36 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256d join (Lanes low,
     return _mm256_insertf128_pd (_mm256_castpd128_pd256 (low.value), high.value, 1);
 }
 
+__attribute__ ((target ("avx2"), always_inline)) inline Lanes lowOf (__m256d x) noexcept
+{
+    return { _mm256_castpd256_pd128 (x) };
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline Lanes highOf (__m256d x) noexcept
+{
+    return { _mm256_extractf128_pd (x, 1) };
+}
+
+// One step of a second-order pair of sections on two lanes, as in the two-lane form.
+inline Lanes stepSection (Lanes x, Lanes b0, Lanes b1, Lanes b2, Lanes a1, Lanes a2, Lanes& s0,
+                          Lanes& s1) noexcept
+{
+    const auto y = b0 * x + s0;
+    s0 = b1 * x - a1 * y + s1;
+    s1 = b2 * x - a2 * y;
+    return y;
+}
+
+// The single chain's two stages share one four-lane register, the second a sample behind the
+// first: its input is what the first gave one step before, so the two never wait on each other
+// within a step.
 template<int numPairs, bool withSingle>
 __attribute__ ((target ("avx2"))) void processChainsInFours (ChainStages* chains, int numSamples) noexcept
 {
     constexpr int numChains = 2 * numPairs + (withSingle ? 1 : 0);
     __m256d b0[numPairs][2], b1[numPairs][2], b2[numPairs][2], a1[numPairs][2], a2[numPairs][2];
     __m256d s0[numPairs][2], s1[numPairs][2];
-    Lanes c0[2], c1[2], c2[2], d1[2], d2[2], t0[2], t1[2];
+    __m256d c0 {}, c1 {}, c2 {}, d1 {}, d2 {}, t0 {}, t1 {};
     double* left[numChains];
     double* right[numChains];
 
@@ -349,23 +379,28 @@ __attribute__ ((target ("avx2"))) void processChainsInFours (ChainStages* chains
             s1[p][k] = join (first.s1[k], second.s1[k]);
         }
 
-    if constexpr (withSingle)
-        for (int k = 0; k < 2; ++k)
-        {
-            const auto& single = chains[numChains - 1];
-            c0[k] = single.b0[k];
-            c1[k] = single.b1[k];
-            c2[k] = single.b2[k];
-            d1[k] = single.a1[k];
-            d2[k] = single.a2[k];
-            t0[k] = single.s0[k];
-            t1[k] = single.s1[k];
-        }
-
     for (int c = 0; c < numChains; ++c)
     {
         left[c] = chains[c].left;
         right[c] = chains[c].right;
+    }
+
+    // The single chain's first step of its first stage, ahead of the loop.
+    Lanes ahead {};
+    const auto& single = chains[numChains - 1];
+    if constexpr (withSingle)
+    {
+        c0 = join (single.b0[0], single.b0[1]);
+        c1 = join (single.b1[0], single.b1[1]);
+        c2 = join (single.b2[0], single.b2[1]);
+        d1 = join (single.a1[0], single.a1[1]);
+        d2 = join (single.a2[0], single.a2[1]);
+        auto first0 = single.s0[0], first1 = single.s1[0];
+        if (numSamples > 0)
+            ahead = stepSection (twolanes::load (left[numChains - 1], right[numChains - 1], 0), single.b0[0],
+                                 single.b1[0], single.b2[0], single.a1[0], single.a2[0], first0, first1);
+        t0 = join (first0, single.s0[1]);
+        t1 = join (first1, single.s1[1]);
     }
 
     for (int i = 0; i < numSamples; ++i)
@@ -385,39 +420,48 @@ __attribute__ ((target ("avx2"))) void processChainsInFours (ChainStages* chains
                 x = y;
             }
 
-            twolanes::store ({ _mm256_castpd256_pd128 (x) }, left[2 * p], right[2 * p], i);
-            twolanes::store ({ _mm256_extractf128_pd (x, 1) }, left[2 * p + 1], right[2 * p + 1], i);
+            twolanes::store (lowOf (x), left[2 * p], right[2 * p], i);
+            twolanes::store (highOf (x), left[2 * p + 1], right[2 * p + 1], i);
         }
 
+        // The first stage on sample i + 1, the second on sample i.
         if constexpr (withSingle)
-        {
-            auto x = twolanes::load (left[numChains - 1], right[numChains - 1], i);
-            for (int k = 0; k < 2; ++k)
+            if (i + 1 < numSamples)
             {
-                const auto y = c0[k] * x + t0[k];
-                t0[k] = c1[k] * x - d1[k] * y + t1[k];
-                t1[k] = c2[k] * x - d2[k] * y;
-                x = y;
+                auto* l = left[numChains - 1];
+                auto* r = right[numChains - 1];
+                const auto x = join (twolanes::load (l, r, i + 1), ahead);
+                const auto y = _mm256_add_pd (_mm256_mul_pd (c0, x), t0);
+                t0 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (c1, x), _mm256_mul_pd (d1, y)), t1);
+                t1 = _mm256_sub_pd (_mm256_mul_pd (c2, x), _mm256_mul_pd (d2, y));
+                twolanes::store (highOf (y), l, r, i);
+                ahead = lowOf (y);
             }
-            twolanes::store (x, left[numChains - 1], right[numChains - 1], i);
-        }
     }
 
     for (int p = 0; p < numPairs; ++p)
         for (int k = 0; k < 2; ++k)
         {
-            chains[2 * p].s0[k] = { _mm256_castpd256_pd128 (s0[p][k]) };
-            chains[2 * p + 1].s0[k] = { _mm256_extractf128_pd (s0[p][k], 1) };
-            chains[2 * p].s1[k] = { _mm256_castpd256_pd128 (s1[p][k]) };
-            chains[2 * p + 1].s1[k] = { _mm256_extractf128_pd (s1[p][k], 1) };
+            chains[2 * p].s0[k] = lowOf (s0[p][k]);
+            chains[2 * p + 1].s0[k] = highOf (s0[p][k]);
+            chains[2 * p].s1[k] = lowOf (s1[p][k]);
+            chains[2 * p + 1].s1[k] = highOf (s1[p][k]);
         }
 
     if constexpr (withSingle)
-        for (int k = 0; k < 2; ++k)
-        {
-            chains[numChains - 1].s0[k] = t0[k];
-            chains[numChains - 1].s1[k] = t1[k];
-        }
+    {
+        // The second stage's last step, behind the loop.
+        auto second0 = highOf (t0), second1 = highOf (t1);
+        if (numSamples > 0)
+            twolanes::store (stepSection (ahead, single.b0[1], single.b1[1], single.b2[1], single.a1[1],
+                                          single.a2[1], second0, second1),
+                             left[numChains - 1], right[numChains - 1], numSamples - 1);
+        auto& out = chains[numChains - 1];
+        out.s0[0] = lowOf (t0);
+        out.s1[0] = lowOf (t1);
+        out.s0[1] = second0;
+        out.s1[1] = second1;
+    }
 }
 
 // Asked once as the library loads, before any block.
@@ -631,8 +675,14 @@ void IirSection::processSecondOrderPairsInSeriesNotingRight (IirSection* const* 
             case 2:
                 processSecondOrderPairsNoting<2> (fused, leftSamples, rightSamples, numSamples, noted);
                 break;
-            default:
+            case 3:
                 processSecondOrderPairsNoting<3> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+            case 4:
+                processSecondOrderPairsNoting<4> (fused, leftSamples, rightSamples, numSamples, noted);
+                break;
+            default:
+                processSecondOrderPairsNoting<5> (fused, leftSamples, rightSamples, numSamples, noted);
                 break;
         }
 

@@ -86,24 +86,35 @@ void MBallisticsFilter::levelFollower (const double* x, int n)
     if (an.rms == 0.0)
         an.rms = x[0];
 
+    // The followers and sums in locals: the samples could otherwise be taken to overlap them,
+    // and every step would wait on a store and a load of each.
+    const auto c = an.c, oneMinusC = an.oneMinusC, maxAttack = an.maxAttack, maxRelease = an.maxRelease;
+    auto rms = an.rms, peak = an.peak, crestSquared = an.crestSquared;
+    auto attack = an.attack, release = an.release, avgAttack = 0.0, avgRelease = 0.0;
+
     for (int i = 0; i < n; ++i)
     {
         const auto s = x[i] * x[i];
-        an.rms = an.rms * an.c + an.oneMinusC * s;
-        an.peak = std::max (an.peak * an.c + an.oneMinusC * s, s);
+        rms = rms * c + oneMinusC * s;
+        peak = std::max (peak * c + oneMinusC * s, s);
 
         // Silence leaves both followers at 0: no crest factor, and no 0/0 in the times.
-        an.crestSquared = an.rms > 0.0 ? std::max (an.peak / an.rms, 0.0) : 0.0;
+        crestSquared = rms > 0.0 ? std::max (peak / rms, 0.0) : 0.0;
 
-        if (an.crestSquared > 0.0)
+        if (crestSquared > 0.0)
         {
-            an.attack = 2.0 * an.maxAttack / an.crestSquared;
-            an.release = 2.0 * an.maxRelease / an.crestSquared - an.attack;
-            an.avgAttack += an.attack;
-            an.avgRelease += an.release;
+            attack = 2.0 * maxAttack / crestSquared;
+            release = 2.0 * maxRelease / crestSquared - attack;
+            avgAttack += attack;
+            avgRelease += release;
         }
     }
 
-    an.avgAttack /= n;
-    an.avgRelease /= n;
+    an.rms = rms;
+    an.peak = peak;
+    an.crestSquared = crestSquared;
+    an.attack = attack;
+    an.release = release;
+    an.avgAttack = avgAttack / n;
+    an.avgRelease = avgRelease / n;
 }

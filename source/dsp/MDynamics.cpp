@@ -153,6 +153,15 @@ __attribute__ ((target ("avx2"))) void lawOnFours (const Law& law, const double*
     const auto exponentOfOne = _mm256_set1_epi64x (0x3ff0000000000000ll);
     const auto magicBits = _mm256_set1_epi64x (0x4330000000000000ll);
     const auto one = _mm256_set1_pd (1.0);
+    // The law's constants in registers: the stores of results cannot be taken to change them.
+    const auto dbPerOctave = _mm256_set1_pd (law.dbPerOctave), threshold = _mm256_set1_pd (law.thresholdDb);
+    const auto hv = _mm_set1_ps (law.h), minusH = _mm_sub_ps (_mm_setzero_ps(), hv);
+    const auto eHalf = _mm_set1_ps (law.eHalf), knee = _mm_set1_ps (law.knee), slope = _mm_set1_ps (law.e);
+
+    // The logarithms first, in a pass of their own: their long chains of steps then overlap
+    // across many values instead of waiting behind the law's other steps.
+    alignas (32) double log2s[chunk];
+    alignas (16) float differences[chunk];
 
     for (int i = 0; i + 4 <= count; i += 4)
     {
@@ -172,25 +181,32 @@ __attribute__ ((target ("avx2"))) void lawOnFours (const Law& law, const double*
         auto p = _mm256_set1_pd (fastmath::log2Leading);
         for (const auto c : fastmath::log2Series)
             p = _mm256_add_pd (_mm256_mul_pd (p, z), _mm256_set1_pd (c));
-        const auto log2y = _mm256_add_pd (
-            e, _mm256_mul_pd (_mm256_set1_pd (2.0 * 1.4426950408889634), _mm256_mul_pd (s, p)));
+        _mm256_store_pd (log2s + i,
+                         _mm256_add_pd (e, _mm256_mul_pd (_mm256_set1_pd (2.0 * 1.4426950408889634),
+                                                          _mm256_mul_pd (s, p))));
+    }
 
-        const auto logDb = _mm256_mul_pd (_mm256_set1_pd (law.dbPerOctave), log2y);
+    for (int i = 0; i + 4 <= count; i += 4)
+    {
+        const auto y = _mm256_loadu_pd (envelope + i);
+        const auto logDb = _mm256_mul_pd (dbPerOctave, _mm256_load_pd (log2s + i));
         const auto floor = _mm256_set1_pd (floorDb);
         const auto finiteDb = selectPd (_mm256_cmp_pd (logDb, floor, _CMP_GT_OS), logDb, floor);
         const auto realDb = selectPd (_mm256_cmp_pd (y, _mm256_set1_pd (maxFinite), _CMP_LE_OS), finiteDb,
                                       _mm256_set1_pd (infinity));
         const auto levelDb = selectPd (_mm256_cmp_pd (y, _mm256_setzero_pd(), _CMP_GT_OS), realDb, floor);
 
-        const auto d = _mm256_cvtpd_ps (_mm256_sub_pd (levelDb, _mm256_set1_pd (law.thresholdDb)));
-        const auto hv = _mm_set1_ps (law.h);
+        _mm_store_ps (differences + i, _mm256_cvtpd_ps (_mm256_sub_pd (levelDb, threshold)));
+    }
+
+    for (int i = 0; i + 4 <= count; i += 4)
+    {
+        const auto d = _mm_load_ps (differences + i);
         const auto dh = _mm_add_ps (d, hv);
-        const auto inKnee =
-            _mm_div_ps (_mm_mul_ps (_mm_mul_ps (dh, dh), _mm_set1_ps (law.eHalf)), _mm_set1_ps (law.knee));
-        const auto above = _mm_mul_ps (d, _mm_set1_ps (law.e));
+        const auto inKnee = _mm_div_ps (_mm_mul_ps (_mm_mul_ps (dh, dh), eHalf), knee);
+        const auto above = _mm_mul_ps (d, slope);
         const auto withinKnee = select (_mm_cmple_ps (d, hv), inKnee, above);
-        const auto g =
-            select (_mm_cmple_ps (d, _mm_sub_ps (_mm_setzero_ps(), hv)), _mm_setzero_ps(), withinKnee);
+        const auto g = select (_mm_cmple_ps (d, minusH), _mm_setzero_ps(), withinKnee);
 
         const auto floorF = _mm_set1_ps (floorDbF);
         const auto floored = select (_mm_cmpgt_ps (g, floorF), g, floorF);
@@ -206,43 +222,55 @@ const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
 #endif
 
 // The sum of the law over a chunk of envelope values, which it reorders; `last` becomes the
-// last sample's gain in dB.
+// last sample's gain in dB. The buffer holds `length` rounded up to four values at least.
 double sumOverChunk (const Law& law, double* envelope, int length, float& last)
 {
     if (length < 1)
         return 0.0;
 
-    // The samples the law acts on, in order; NaN stays, as the law floors it.
-    auto count = 0;
-    for (int i = 0; i < length; ++i)
-    {
-        envelope[count] = envelope[i];
-        count += ! (envelope[i] <= law.silentBelow);
-    }
-
-    const auto lastActs = count > 0 && ! (envelope[length - 1] <= law.silentBelow);
+    // The samples the law acts on, in order; NaN stays, as the law floors it. The boundary in a
+    // local, so that the stores cannot be taken to change it.
+    const auto silentBelow = law.silentBelow;
+    const auto lastActs = ! (envelope[length - 1] <= silentBelow);
+#if defined(__SSE2__)
+    const auto count = hasAvx2 ? fastmath::keepAboveInFours (envelope, length, silentBelow)
+                               : fastmath::keepAbove (envelope, length, silentBelow);
+#else
+    const auto count = fastmath::keepAbove (envelope, length, silentBelow);
+#endif
     float gainDb[chunk + 4];
     auto i = 0;
     auto sum = 0.0;
 
 #if defined(__SSE2__)
     float contribution[chunk + 4];
-    if (hasAvx2)
+    auto computed = 0;
+    if (hasAvx2 && count > 0)
     {
-        lawOnFours (law, envelope, gainDb, contribution, count);
-        i = count - count % 4;
+        // The last group of four filled up with copies of the last value, whose results go
+        // unused: every value then takes the four-lane form, which gives what the others give.
+        const auto filled = (count + 3) & ~3;
+        for (int k = count; k < filled; ++k)
+            envelope[k] = envelope[count - 1];
+        lawOnFours (law, envelope, gainDb, contribution, filled);
+        computed = count;
     }
-    for (; i + 2 <= count; i += 2)
+    for (i = computed; i + 2 <= count; i += 2)
         lawOnTwo (law, envelope + i, gainDb + i, contribution + i);
+    computed = std::max (computed, i);
 
     // Summed two lanes at a time, in the order the two-lane form always took.
     auto even = 0.0, odd = 0.0;
+    i = count & ~1;
     for (int k = 0; k < i; k += 2)
     {
         even += (double) contribution[k];
         odd += (double) contribution[k + 1];
     }
     sum = even + odd;
+
+    if (i < computed)
+        sum += (double) contribution[i++];
 #endif
 
     for (; i < count; ++i)

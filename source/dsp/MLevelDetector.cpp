@@ -61,13 +61,23 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256d selectFour (__m2
 // Four detectors to a register where the processor has AVX2, and two more in a two-lane
 // register, all in one pass; every lane does the scalar step's arithmetic. `state` holds each
 // detector's state on the way in and out.
-__attribute__ ((target ("avx2"))) void envelopesInFours (const Step* steps, float* state,
-                                                         const double* const* x, double* const* envelopes,
-                                                         int quads, bool withPair, int n)
+// The counts are template arguments, so that the levels stay in registers from step to step.
+template<int quads, bool withPair>
+__attribute__ ((target ("avx2"))) void
+envelopesInFours (const Step* steps, float* state, const double* const* inputs, double* const* outputs, int n)
 {
-    constexpr int most = MLevelDetector::maxSideBySide / 4;
+    constexpr int most = quads > 0 ? quads : 1;
+    constexpr int count = 4 * quads + (withPair ? 2 : 0);
     __m256d rmsMask[most], attack[most], release[most], level[most];
     __m128d pairRms {}, pairAttack {}, pairRelease {}, pairLevel {};
+    // In locals, so that the stores of envelopes cannot be taken to change them.
+    const double* x[count];
+    double* envelopes[count];
+    for (int d = 0; d < count; ++d)
+    {
+        x[d] = inputs[d];
+        envelopes[d] = outputs[d];
+    }
 
     for (int q = 0; q < quads; ++q)
     {
@@ -199,7 +209,32 @@ void MLevelDetector::processEnvelopes (MLevelDetector* const* detectors, const d
             states[d] = detectors[d]->state;
         }
 
-        envelopesInFours (steps, states, x, envelopes, quads, withPair, n);
+        switch (2 * quads + (withPair ? 1 : 0))
+        {
+            case 2:
+                envelopesInFours<1, false> (steps, states, x, envelopes, n);
+                break;
+            case 3:
+                envelopesInFours<1, true> (steps, states, x, envelopes, n);
+                break;
+            case 4:
+                envelopesInFours<2, false> (steps, states, x, envelopes, n);
+                break;
+            case 5:
+                envelopesInFours<2, true> (steps, states, x, envelopes, n);
+                break;
+            case 6:
+                envelopesInFours<3, false> (steps, states, x, envelopes, n);
+                break;
+            case 7:
+                envelopesInFours<3, true> (steps, states, x, envelopes, n);
+                break;
+            case 8:
+                envelopesInFours<4, false> (steps, states, x, envelopes, n);
+                break;
+            default:
+                break;
+        }
 
         for (int d = 0; d < joined; ++d)
             detectors[d]->state = states[d];

@@ -52,7 +52,9 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
 
     if (! thru)
     {
-        bandKeyBuffer.makeCopyOf (work, true);
+        // Each band keys from its own copy of the block as it stands here.
+        for (auto& key : bandKeyCopies)
+            key.makeCopyOf (work, true);
 
         if (isOn (loFiOn))
         {
@@ -78,7 +80,6 @@ void PluginProcessor::processEffectChain (juce::AudioBuffer<double>& block)
             juce::AudioBuffer<double>* keys[5];
             for (int b = 0; b < 5; ++b)
             {
-                bandKeyCopies[b].makeCopyOf (bandKeyBuffer, true);
                 bandList[b] = &bands[b];
                 keys[b] = &bandKeyCopies[b];
             }

@@ -4,6 +4,8 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -161,3 +163,40 @@ TEST (FastMath, FourLanesMatchTheSingleValueForms)
     EXPECT_EQ (mismatches, 0);
 }
 #endif
+
+// Values above the boundary, and NaN, in order at the front; both forms alike.
+TEST (FastMath, KeepAboveKeepsTheValuesAboveTheBoundaryInOrder)
+{
+    juce::Random random (7);
+    const auto boundary = 0.25;
+    for (const auto length : { 0, 1, 3, 4, 7, 64, 129 })
+    {
+        std::vector<double> values ((size_t) length);
+        for (auto& v : values)
+        {
+            const auto pick = random.nextInt (8);
+            v = pick == 0 ? boundary : pick == 1 ? std::nan ("") : random.nextDouble() * 0.5;
+        }
+
+        std::vector<double> expected;
+        for (const auto v : values)
+            if (! (v <= boundary))
+                expected.push_back (v);
+
+        const auto check = [&] (int (*keep) (double*, int, double) noexcept)
+        {
+            auto work = values;
+            const auto count = keep (work.data(), length, boundary);
+            ASSERT_EQ ((size_t) count, expected.size()) << "length " << length;
+            for (int i = 0; i < count; ++i)
+                EXPECT_TRUE (std::memcmp (&work[(size_t) i], &expected[(size_t) i], sizeof (double)) == 0)
+                    << "length " << length << ", value " << i;
+        };
+
+        check (fastmath::keepAbove);
+#if defined(__SSE2__)
+        if (__builtin_cpu_supports ("avx2"))
+            check (fastmath::keepAboveInFours);
+#endif
+    }
+}

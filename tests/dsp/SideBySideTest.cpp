@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P (
                      ChainCase { 3, 2, 96000.0, 64, -1 }, ChainCase { 4, 2, 48000.0, 1, -1 },
                      ChainCase { 5, 2, 48000.0, 512, -1 }, ChainCase { 6, 2, 192000.0, 33, -1 },
                      ChainCase { 5, 2, 48000.0, 512, 2 }, ChainCase { 3, 1, 48000.0, 64, -1 },
-                     ChainCase { 2, 3, 44100.0, 64, -1 }));
+                     ChainCase { 2, 3, 44100.0, 64, -1 }, ChainCase { 5, 2, 48000.0, 1, -1 },
+                     ChainCase { 3, 2, 48000.0, 2, -1 }, ChainCase { 5, 2, 44100.0, 7, -1 }));
 
 //==================================================================================================
 // Five peak filters in series; which ones are bypassed or transparent, and which channel is silent.
@@ -211,6 +212,74 @@ TEST (SeriesNotingRight, AllSilentRightNotesNothing)
     EXPECT_EQ (buffer.getMagnitude (1, 0, 256), 0.0);
 }
 
+// A right channel of negative zeros is as silent as one of zeros, while what the first filter
+// still rings out of its state is heard by the second.
+TEST (SeriesNotingRight, NegativeZerosAreSilence)
+{
+    StereoFilter first (StereoFilter::peak), second (StereoFilter::peak);
+    for (auto* filter : { &first, &second })
+    {
+        filter->prepare ({ 48000.0, 512, 2 });
+        filter->setGain (2.0f, -1.0f);
+    }
+
+    StereoFilter* filters[] = { &first, &second };
+    bool noted[] = { false, false };
+    // Past the gain ramp, so that both filters run.
+    for (int block = 0; block < 4; ++block)
+    {
+        auto loud = noise (2, 256, 4 + block);
+        StereoFilter::processInSeriesNotingRight (filters, 2, loud, noted);
+    }
+
+    auto buffer = noise (2, 256, 9);
+    for (int i = 0; i < 256; ++i)
+        buffer.setSample (1, i, -0.0);
+    StereoFilter::processInSeriesNotingRight (filters, 2, buffer, noted);
+
+    EXPECT_FALSE (noted[0]);
+    EXPECT_TRUE (noted[1]);
+}
+
+// Up to eight second-order filters in series, some of them a first-order one that must run on its
+// own, against each filter's own process.
+TEST (FiltersInSeries, MatchEachFilterInTurnBitForBit)
+{
+    const int kinds[] = { StereoFilter::peak,     StereoFilter::lowShelf, StereoFilter::highPass,
+                          StereoFilter::lowPass,  StereoFilter::peak,     StereoFilter::highShelf,
+                          StereoFilter::bandPass, StereoFilter::peak };
+
+    for (const auto count : { 4, 5, 6, 8 })
+        for (const auto withFirstOrder : { false, true })
+        {
+            std::vector<std::unique_ptr<StereoFilter>> fast, plain;
+            for (auto* set : { &fast, &plain })
+                for (int f = 0; f < count; ++f)
+                {
+                    const auto kind = withFirstOrder && f == 3 ? StereoFilter::firstOrderLowPass : kinds[f];
+                    set->push_back (std::make_unique<StereoFilter> (kind));
+                    auto& filter = *set->back();
+                    filter.prepare ({ 48000.0, 512, 2 });
+                    filter.setFrequency (150.0f * (float) (f + 1), 170.0f * (float) (f + 1));
+                    filter.setGain (1.2f + 0.3f * (float) f, 0.8f);
+                }
+
+            StereoFilter* filters[StereoFilter::maximumInSeries];
+            for (int f = 0; f < count; ++f)
+                filters[f] = fast[(size_t) f].get();
+
+            for (int block = 0; block < 4; ++block)
+            {
+                const auto input = noise (2, block == 2 ? 77 : 512, 90 + block);
+                auto fastBuffer = input, plainBuffer = input;
+                StereoFilter::processInSeries (filters, count, fastBuffer);
+                for (auto& filter : plain)
+                    filter->process (plainBuffer);
+                expectSameSamples (fastBuffer, plainBuffer);
+            }
+        }
+}
+
 //==================================================================================================
 struct BandCase
 {
@@ -295,7 +364,7 @@ TEST (DetectorsSideBySide, MatchEachDetectorAlone)
     constexpr int most = MLevelDetector::maxSideBySide, length = 300;
     const auto inf = std::numeric_limits<double>::infinity();
 
-    for (const auto count : { 1, 2, 3, 4, 5, 6, 10, 11, most })
+    for (const auto count : { 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 14, most })
     {
         std::vector<MLevelDetector> fast ((size_t) count), plain ((size_t) count);
         std::vector<std::vector<double>> inputs, fastOut, plainOut;
