@@ -34,7 +34,7 @@ Spectrum throughTheTape (juce::AudioPluginInstance& instance, double levelDb)
 {
     constexpr double rate = 48000.0;
     const auto amplitude = std::pow (10.0, levelDb / 20.0);
-    juce::AudioBuffer<float> audio (2, (int) rate * 3);
+    juce::AudioBuffer<float> audio (2, (int) rate * 6);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < audio.getNumSamples(); ++i)
             audio.setSample (
@@ -44,7 +44,8 @@ Spectrum throughTheTape (juce::AudioPluginInstance& instance, double levelDb)
     juce::String error;
     EXPECT_TRUE (hosting::renderOffline (instance, audio, { rate, 512, false }, error)) << error;
 
-    // The last second, once the level tracker has settled.
+    // From the third second on, once the level tracker has settled; four seconds, so that the
+    // engine's random jitter stays well below the harmonics of a quiet tone.
     const auto start = (int) rate * 2;
     const auto fundamental = magnitudeAt (audio, 0, 1000.0, rate, start);
     auto harmonics = 0.0;
@@ -89,11 +90,11 @@ TEST_F (BundleTest, TheEngineIsInTheTapePathAndAQuietToneStaysClean)
         double levelDb, lowestHarmonicsDb, highestHarmonicsDb;
     };
     // Loud 900 tape saturates well above the -80 dB of a clean chain; a quiet tone stays under it.
-    // Quiet 456 tape at 15 ips gives the engine its strongest drive: without the engine the chain
-    // leaves that tone's harmonics near -95.5 dB.
+    // Quiet 456 tape at 15 ips gives the engine its strongest drive: it lifts that tone's
+    // harmonics to about -92 dB, where the chain without the engine leaves them near -104 dB.
     const Case cases[] = { { "900", -6.0, -70.0, -40.0 },
                            { "900", -40.0, -200.0, -80.0 },
-                           { "456", -40.0, -94.0, -80.0 } };
+                           { "456", -40.0, -98.0, -80.0 } };
 
     for (const auto& c : cases)
     {
