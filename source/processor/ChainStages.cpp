@@ -177,6 +177,63 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
     }
 }
 
+// Mid and side, the side's ramped gain and the decode in one pass, each step rounded as in the
+// buffer operations of the straightforward form.
+void PluginProcessor::processWidenerStage (juce::AudioBuffer<double>& block)
+{
+    if (block.getNumChannels() < 2 || block.hasBeenCleared())
+    {
+        widenerMidBuffer.makeCopyOf (block, true);
+        widenerSideBuffer.makeCopyOf (block, true);
+        makeMid (widenerMidBuffer);
+        makeSide (widenerSideBuffer);
+        widenerGain->process (widenerSideBuffer);
+        decodeMidSideFrom (block, widenerMidBuffer, widenerSideBuffer);
+        return;
+    }
+
+    const auto n = block.getNumSamples();
+    for (int ch = 2; ch < block.getNumChannels(); ++ch)
+        block.clear (ch, 0, n);
+
+    auto* left = block.getWritePointer (0);
+    auto* right = block.getWritePointer (1);
+    const auto decode = [left, right, n] (auto&& scaleSide)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto l = left[i], r = right[i];
+            const auto mid = (double) (float) ((l + r) * 0.5);
+            const auto side = scaleSide ((l - r) * 0.5);
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+    };
+
+    const auto ramp = widenerGain->takeRamp();
+    if (ramp.start != ramp.end)
+    {
+        auto gain = ramp.start;
+        const auto increment = (ramp.end - ramp.start) / (float) n;
+        decode (
+            [&gain, increment] (double side)
+            {
+                side *= gain;
+                gain += increment;
+                return side;
+            });
+    }
+    else if (ramp.start == 0.0)
+    {
+        decode ([] (double) { return 0.0; });
+    }
+    else
+    {
+        const auto gain = ramp.start;
+        decode ([gain] (double side) { return side * gain; });
+    }
+}
+
 void PluginProcessor::processBWLimiterStage (juce::AudioBuffer<double>& block)
 {
     const auto before = levelInDecibels (meanLevel (block));

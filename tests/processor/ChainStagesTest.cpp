@@ -159,3 +159,53 @@ TEST_F (ChainStagesTest, TheToneAmountFollowsTheLowBias)
     setParameter (ParamIDs::lowBias, -10.0f);
     EXPECT_NEAR (processor->toneSections[1]->getGainOffset(), -5.0f, 1e-4f) << "the amount stops at 100";
 }
+
+// The widener's one pass against the buffer operations it stands for: mid and side, the side
+// through the widener's ramped gain, then mid + side and mid - side.
+TEST_F (ChainStagesTest, TheWidenerStageEqualsItsBufferOperationsForEveryKindOfRamp)
+{
+    prepare (48000.0, 512);
+    const struct
+    {
+        float from, to;
+    } ramps[] = { { 1.0f, 1.0f }, { 1.0f, 1.618f }, { 0.7f, 0.0f }, { 0.0f, 0.0f }, { 1.3f, 1.3f } };
+
+    juce::Random random (7);
+    for (const auto length : { 1, 7, 512 })
+        for (const auto& ramp : ramps)
+        {
+            juce::AudioBuffer<double> block (2, length);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    block.setSample (ch, i, random.nextDouble() - 0.5);
+
+            juce::AudioBuffer<double> mid (2, length), side (2, length);
+            for (int i = 0; i < length; ++i)
+            {
+                const auto l = block.getSample (0, i), r = block.getSample (1, i);
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    mid.setSample (ch, i, (double) (float) ((l + r) * 0.5));
+                    side.setSample (ch, i, (l - r) * 0.5);
+                }
+            }
+            processor->widenerGain->setCurrentAndTargetGain (ramp.from);
+            processor->widenerGain->setGain (ramp.to);
+            processor->widenerGain->process (side);
+            juce::AudioBuffer<double> expected (2, length);
+            juce::FloatVectorOperations::add (expected.getWritePointer (0), mid.getReadPointer (0),
+                                              side.getReadPointer (0), length);
+            juce::FloatVectorOperations::subtract (expected.getWritePointer (1), mid.getReadPointer (0),
+                                                   side.getReadPointer (0), length);
+
+            processor->widenerGain->setCurrentAndTargetGain (ramp.from);
+            processor->widenerGain->setGain (ramp.to);
+            processor->processWidenerStage (block);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (block.getSample (ch, i), expected.getSample (ch, i))
+                        << ramp.from << " -> " << ramp.to << ", length " << length << ", channel " << ch
+                        << ", sample " << i;
+        }
+}
