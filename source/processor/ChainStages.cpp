@@ -121,7 +121,8 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
 
     // The stage's copies, taken one sample at a time in one pass: scaled, split into mid and
     // side, the side's low cut, decoded, scaled back, the difference from the block, scaled,
-    // folded to the mid and scaled again. Each step is the arithmetic of the whole-block form.
+    // folded to the mid and scaled again. Each step but the low cut is the arithmetic of the
+    // whole-block form.
     const auto down = (double) powerOfTen (-1.2f), up = (double) powerOfTen (1.2f);
     const auto differenceGain = (double) powerOfTen (0.3f);
     const auto intoDrives = (double) (2.0f + powerOfTen (-0.95f));
@@ -134,8 +135,16 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
     auto* foldedLeft = folded.getWritePointer (0);
     auto* foldedRight = folded.getWritePointer (1);
 
+    // The side's low cut as the filter's states stepped straight from the states and the input:
+    // the same filter to rounding, with a far shorter chain from one sample to the next.
     auto& cut = sideLowCutStep;
     const auto g = cut.g, h = cut.h, feedback = cut.g + cut.r2;
+    const auto twoG = 2.0 * g;
+    const auto outOfState1 = -h * feedback, outOfState2 = -h;
+    const auto state1FromInput = twoG * h, state1From1 = 1.0 + twoG * outOfState1,
+               state1From2 = twoG * outOfState2;
+    const auto state2FromInput = twoG * g * h, state2From1 = twoG * (1.0 + g * outOfState1),
+               state2From2 = 1.0 + twoG * g * outOfState2;
     auto s1 = cut.s1, s2 = cut.s2;
 
     for (int i = 0; i < n; ++i)
@@ -145,11 +154,10 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
         const auto mid = (double) (float) ((fl + fr) * 0.5);
         const auto side = (fl - fr) * 0.5;
 
-        const auto highPassed = h * (side - s1 * feedback - s2);
-        const auto bandPassed = highPassed * g + s1;
-        s1 = highPassed * g + bandPassed;
-        const auto lowPassed = bandPassed * g + s2;
-        s2 = bandPassed * g + lowPassed;
+        const auto highPassed = h * side + (outOfState1 * s1 + outOfState2 * s2);
+        const auto next1 = state1FromInput * side + (state1From1 * s1 + state1From2 * s2);
+        s2 = state2FromInput * side + (state2From1 * s1 + state2From2 * s2);
+        s1 = next1;
 
         const auto dl = ((mid + highPassed) * up + l * -1.0) * differenceGain;
         const auto dr = ((mid - highPassed) * up + r * -1.0) * differenceGain;

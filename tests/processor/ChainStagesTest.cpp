@@ -1,3 +1,4 @@
+#include "dsp/K_726.h"
 #include "processor/ProcessorTestSupport.h"
 
 using namespace k530test;
@@ -208,4 +209,85 @@ TEST_F (ChainStagesTest, TheWidenerStageEqualsItsBufferOperationsForEveryKindOfR
                         << ramp.from << " -> " << ramp.to << ", length " << length << ", channel " << ch
                         << ", sample " << i;
         }
+}
+
+// The stage against its straightforward form, built here from the library's filter and our own
+// drives: what the stage adds (the roundings of its mid and side, saturated) agrees with what
+// that form adds to far below its own level.
+TEST_F (ChainStagesTest, TheMidSideStageAddsWhatItsBufferOperationsAdd)
+{
+    for (const auto rate : { 44100.0, 96000.0 })
+    {
+        prepare (rate, 512);
+        const juce::dsp::ProcessSpec setup { rate, 512, 2 };
+        juce::dsp::StateVariableTPTFilter<double> lowCut;
+        lowCut.prepare (setup);
+        lowCut.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+        lowCut.setCutoffFrequency (38.52);
+        lowCut.setResonance (0.55);
+        K_726 drives[] = { K_726 (processor->stkContext), K_726 (processor->stkContext) };
+        for (auto& drive : drives)
+        {
+            drive.prepare (setup);
+            drive.setDcCutoff (3.0f);
+            drive.setDrive (0.0f);
+        }
+
+        juce::Random random (11);
+        auto errorEnergy = 0.0, addedEnergy = 0.0;
+        for (int round = 0; round < 20; ++round)
+        {
+            // Loud bass on one side only, so the side holds what the low cut removes.
+            juce::AudioBuffer<double> block (2, 512);
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto bass =
+                    0.7 * std::sin (2.0 * juce::MathConstants<double>::pi * 20.0 * (round * 512 + i) / rate);
+                block.setSample (0, i, bass + 0.1 * (random.nextDouble() - 0.5));
+                block.setSample (1, i, 0.1 * (random.nextDouble() - 0.5));
+            }
+
+            const auto at = [] (float exponent) { return (double) std::pow (10.0f, exponent); };
+            juce::AudioBuffer<double> mid (2, 512), side (2, 512), difference (2, 512);
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto l = block.getSample (0, i) * at (-1.2f), r = block.getSample (1, i) * at (-1.2f);
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    mid.setSample (ch, i, (double) (float) ((l + r) * 0.5));
+                    side.setSample (ch, i, (l - r) * 0.5);
+                }
+            }
+            juce::dsp::AudioBlock<double> sideBlock (side);
+            lowCut.process (juce::dsp::ProcessContextReplacing<double> (sideBlock));
+            for (int i = 0; i < 512; ++i)
+            {
+                const auto m = mid.getSample (0, i), s = side.getSample (0, i);
+                const auto dl = ((m + s) * at (1.2f) - block.getSample (0, i)) * at (0.3f);
+                const auto dr = ((m - s) * at (1.2f) - block.getSample (1, i)) * at (0.3f);
+                for (int ch = 0; ch < 2; ++ch)
+                    difference.setSample (ch, i,
+                                          (double) (float) ((dl + dr) * 0.5) *
+                                              (double) (2.0f + std::pow (10.0f, -0.95f)));
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                for (auto& drive : drives)
+                    drive.processBlock (difference.getWritePointer (ch), 512, ch);
+            difference.applyGain ((double) ((std::pow (10.0f, 0.95f) - 2.0f) * -1.0f));
+
+            auto fast = block;
+            processor->processMidSideStage (fast);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const auto added = difference.getSample (ch, i);
+                    const auto error = fast.getSample (ch, i) - block.getSample (ch, i) - added;
+                    errorEnergy += error * error;
+                    addedEnergy += added * added;
+                }
+        }
+
+        ASSERT_GT (addedEnergy, 0.0);
+        EXPECT_LT (10.0 * std::log10 (errorEnergy / addedEnergy), -160.0) << rate << " Hz";
+    }
 }
