@@ -379,3 +379,35 @@ __attribute__ ((target ("avx2"))) inline int keepAboveInFours (double* values, i
 }
 #endif
 } // namespace fastmath
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+
+namespace fastmath
+{
+// Four lanes of sin (double) where the processor has AVX2, step for step as the two-lane form.
+__attribute__ ((target ("avx2"))) inline __m256d sin (__m256d x) noexcept
+{
+    const auto magic = _mm256_set1_pd (6755399441055744.0);
+    const auto shifted = _mm256_add_pd (_mm256_mul_pd (x, _mm256_set1_pd (sinInversePi)), magic);
+    const auto k = _mm256_sub_pd (shifted, magic);
+    const auto r = _mm256_sub_pd (_mm256_sub_pd (x, _mm256_mul_pd (k, _mm256_set1_pd (sinPiHigh))),
+                                  _mm256_mul_pd (k, _mm256_set1_pd (sinPiLow)));
+
+    const auto z = _mm256_mul_pd (r, r);
+    const auto z2 = _mm256_mul_pd (z, z);
+    const auto z4 = _mm256_mul_pd (z2, z2);
+    const auto pair = [z](double a, double b) __attribute__ ((target ("avx2")))
+    {
+        return _mm256_add_pd (_mm256_set1_pd (a), _mm256_mul_pd (_mm256_set1_pd (b), z));
+    };
+    const auto& c = sinSeries;
+    const auto low = _mm256_add_pd (pair (c[0], c[1]), _mm256_mul_pd (z2, pair (c[2], c[3])));
+    const auto high = _mm256_add_pd (pair (c[4], c[5]), _mm256_mul_pd (z2, pair (c[6], c[7])));
+    const auto p = _mm256_add_pd (low, _mm256_mul_pd (z4, high));
+
+    const auto sign = _mm256_slli_epi64 (_mm256_castpd_si256 (shifted), 63);
+    return _mm256_xor_pd (_mm256_mul_pd (r, p), _mm256_castsi256_pd (sign));
+}
+} // namespace fastmath
+#endif

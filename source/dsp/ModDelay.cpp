@@ -149,6 +149,85 @@ void ModDelay::process (juce::AudioBuffer<double>& buffer) noexcept
         processChunk (whole.getSubBlock (start, juce::jmin (chunk, whole.getNumSamples() - start)));
 }
 
+namespace
+{
+// Our sine is within 1e-11 of the library's, and the delay time is rounded to float: where the
+// two could round apart, the library's sine decides, so the delay times are exactly the library's.
+struct DelayRounding
+{
+    double depth, base, margin;
+
+    double operator() (double x, double sine) const noexcept
+    {
+        auto swung = base * (sine * depth);
+        const auto slack = margin + std::abs (swung) * 1.0e-15;
+        if ((float) (swung - slack) != (float) (swung + slack))
+            swung = base * (std::sin (x) * depth);
+        return (double) (float) ((double) (float) swung + base);
+    }
+};
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
+
+// Four at a time; a lane whose rounding is in doubt goes through the scalar rule.
+__attribute__ ((target ("avx2"))) int phasesToDelaysAvx2 (double* phases, int n,
+                                                          const DelayRounding& rounding) noexcept
+{
+    const auto depth = _mm256_set1_pd (rounding.depth), base = _mm256_set1_pd (rounding.base);
+    const auto margin = _mm256_set1_pd (rounding.margin), tiny = _mm256_set1_pd (1.0e-15);
+    const auto magnitude = _mm256_castsi256_pd (_mm256_set1_epi64x (0x7fffffffffffffffll));
+
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto x = _mm256_loadu_pd (phases + i);
+        const auto sine = fastmath::sin (x);
+        const auto swung = _mm256_mul_pd (base, _mm256_mul_pd (sine, depth));
+        const auto slack = _mm256_add_pd (margin, _mm256_mul_pd (_mm256_and_pd (swung, magnitude), tiny));
+        const auto below = _mm256_cvtpd_ps (_mm256_sub_pd (swung, slack));
+        const auto above = _mm256_cvtpd_ps (_mm256_add_pd (swung, slack));
+
+        if (_mm_movemask_ps (_mm_cmpneq_ps (below, above)) != 0)
+        {
+            double sines[4];
+            _mm256_storeu_pd (sines, sine);
+            for (int k = 0; k < 4; ++k)
+                phases[i + k] = rounding (phases[i + k], sines[k]);
+            continue;
+        }
+
+        const auto rounded = _mm256_cvtps_pd (_mm256_cvtpd_ps (swung));
+        _mm256_storeu_pd (phases + i, _mm256_cvtps_pd (_mm256_cvtpd_ps (_mm256_add_pd (rounded, base))));
+    }
+    return i;
+}
+#endif
+} // namespace
+
+void ModDelay::phasesToDelays (double* phases, int n, double depth, double baseMs, bool allowWide) noexcept
+{
+    const DelayRounding rounding { depth, baseMs, std::abs (baseMs * depth) * 1.0e-10 };
+    int i = 0;
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (allowWide && hasAvx2)
+        i = phasesToDelaysAvx2 (phases, n, rounding);
+#else
+    juce::ignoreUnused (allowWide);
+#endif
+
+    for (; i + 2 <= n; i += 2)
+    {
+        double sines[2];
+        _mm_storeu_pd (sines, fastmath::sin (_mm_loadu_pd (phases + i)));
+        phases[i] = rounding (phases[i], sines[0]);
+        phases[i + 1] = rounding (phases[i + 1], sines[1]);
+    }
+    for (; i < n; ++i)
+        phases[i] = rounding (phases[i], fastmath::sin (phases[i]));
+}
+
 void ModDelay::processChunk (juce::dsp::AudioBlock<double> block) noexcept
 {
     const auto n = (int) block.getNumSamples();
@@ -185,31 +264,9 @@ void ModDelay::processChunk (juce::dsp::AudioBlock<double> block) noexcept
     }
     lfoPhase = phase;
 
-    // The delay time per sample, the same for both lines. Our sine is within 1e-11 of the
-    // library's, and the delay time is rounded to float: where the two could round apart, the
-    // library's sine decides, so the delay times are exactly the library's.
-    const auto d = (double) (float) depthRamp.getCurrentValue();
-    const auto base = baseDelayMs.load (std::memory_order_relaxed);
-    const auto margin = std::abs (base * d) * 1.0e-10;
-    const auto toDelay = [d, base, margin] (double x, double sine)
-    {
-        auto swung = base * (sine * d);
-        const auto slack = margin + std::abs (swung) * 1.0e-15;
-        if ((float) (swung - slack) != (float) (swung + slack))
-            swung = base * (std::sin (x) * d);
-        return (double) (float) ((double) (float) swung + base);
-    };
-
-    int i = 0;
-    for (; i + 2 <= n; i += 2)
-    {
-        double sines[2];
-        _mm_storeu_pd (sines, fastmath::sin (_mm_loadu_pd (swing + i)));
-        swing[i] = toDelay (swing[i], sines[0]);
-        swing[i + 1] = toDelay (swing[i + 1], sines[1]);
-    }
-    for (; i < n; ++i)
-        swing[i] = toDelay (swing[i], fastmath::sin (swing[i]));
+    // The delay time per sample, the same for both lines.
+    phasesToDelays (swing, n, (double) (float) depthRamp.getCurrentValue(),
+                    baseDelayMs.load (std::memory_order_relaxed));
 
     if (block.getNumChannels() == 2)
     {

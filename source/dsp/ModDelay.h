@@ -36,6 +36,12 @@ public:
     double getWetProportion() const noexcept { return appliedMix; }
     double getLfoFrequency() const noexcept { return lfo.getFrequency(); }
 
+    // The LFO's phases less pi, in place, to delay times in ms: base × (1 + depth × sin), rounded
+    // to float as the library's sine would have them. Four lanes at a time where the processor
+    // has AVX2 and `allowWide` is set, two otherwise; the same times either way.
+    static void phasesToDelays (double* phases, int n, double depth, double baseMs,
+                                bool allowWide = true) noexcept;
+
 protected:
     // Not while processing: sizes everything for the setup, then applies the fields.
     void prepareFor (const juce::dsp::ProcessSpec& setup, double maximumDelaySeconds);

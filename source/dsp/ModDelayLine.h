@@ -67,7 +67,15 @@ private:
     {
         currentSamples += (targetSamples - currentSamples) * coefficient;
         if (std::abs (targetSamples - currentSamples) < 0.00001f)
-            currentSamples = targetSamples;
+        {
+            // A branch, not a select: the snap is rare while the delay moves, and a select
+            // would put the comparison on the chain from one sample's delay to the next.
+            auto snapped = targetSamples;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+            asm("" : "+x"(snapped));
+#endif
+            currentSamples = snapped;
+        }
 
         const auto whole = juce::jmin ((int) currentSamples, size - 1);
         auto r = readIndex - whole;

@@ -13,13 +13,18 @@ void RampedGain::setCurrentAndTargetGain (float newGain) noexcept
 
 void RampedGain::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    // The target is read once, so a change arriving during the block is ramped over the next one.
-    const auto end = target.load (std::memory_order_relaxed);
-    const auto startGain = (double) ((float) current.load (std::memory_order_relaxed) * scale);
-    const auto endGain = (double) ((float) end * scale);
+    const auto ramp = takeRamp();
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        buffer.applyGainRamp (channel, 0, buffer.getNumSamples(), startGain, endGain);
+        buffer.applyGainRamp (channel, 0, buffer.getNumSamples(), ramp.start, ramp.end);
+}
 
+RampedGain::Ramp RampedGain::takeRamp() noexcept
+{
+    // The target is read once, so a change arriving during the block is ramped over the next one.
+    const auto end = target.load (std::memory_order_relaxed);
+    const Ramp ramp { (double) ((float) current.load (std::memory_order_relaxed) * scale),
+                      (double) ((float) end * scale) };
     current.exchange (end, std::memory_order_relaxed);
+    return ramp;
 }

@@ -24,8 +24,16 @@ public:
     // A buffer marked clear is left alone.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
+    // The gains process() would ramp a block between, scale included; the target then becomes
+    // current. For a caller that applies the ramp itself, as juce::AudioBuffer::applyGainRamp.
+    struct Ramp
+    {
+        double start, end;
+    };
+    Ramp takeRamp() noexcept;
+
 private:
     float scale = 1.0f;
-    std::atomic<double> target{1.0};
-    std::atomic<double> current{1.0};
+    std::atomic<double> target { 1.0 };
+    std::atomic<double> current { 1.0 };
 };

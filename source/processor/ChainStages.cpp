@@ -121,7 +121,8 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
 
     // The stage's copies, taken one sample at a time in one pass: scaled, split into mid and
     // side, the side's low cut, decoded, scaled back, the difference from the block, scaled,
-    // folded to the mid and scaled again. Each step is the arithmetic of the whole-block form.
+    // folded to the mid and scaled again. Each step but the low cut is the arithmetic of the
+    // whole-block form.
     const auto down = (double) powerOfTen (-1.2f), up = (double) powerOfTen (1.2f);
     const auto differenceGain = (double) powerOfTen (0.3f);
     const auto intoDrives = (double) (2.0f + powerOfTen (-0.95f));
@@ -134,8 +135,16 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
     auto* foldedLeft = folded.getWritePointer (0);
     auto* foldedRight = folded.getWritePointer (1);
 
+    // The side's low cut as the filter's states stepped straight from the states and the input:
+    // the same filter to rounding, with a far shorter chain from one sample to the next.
     auto& cut = sideLowCutStep;
     const auto g = cut.g, h = cut.h, feedback = cut.g + cut.r2;
+    const auto twoG = 2.0 * g;
+    const auto outOfState1 = -h * feedback, outOfState2 = -h;
+    const auto state1FromInput = twoG * h, state1From1 = 1.0 + twoG * outOfState1,
+               state1From2 = twoG * outOfState2;
+    const auto state2FromInput = twoG * g * h, state2From1 = twoG * (1.0 + g * outOfState1),
+               state2From2 = 1.0 + twoG * g * outOfState2;
     auto s1 = cut.s1, s2 = cut.s2;
 
     for (int i = 0; i < n; ++i)
@@ -145,11 +154,10 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
         const auto mid = (double) (float) ((fl + fr) * 0.5);
         const auto side = (fl - fr) * 0.5;
 
-        const auto highPassed = h * (side - s1 * feedback - s2);
-        const auto bandPassed = highPassed * g + s1;
-        s1 = highPassed * g + bandPassed;
-        const auto lowPassed = bandPassed * g + s2;
-        s2 = bandPassed * g + lowPassed;
+        const auto highPassed = h * side + (outOfState1 * s1 + outOfState2 * s2);
+        const auto next1 = state1FromInput * side + (state1From1 * s1 + state1From2 * s2);
+        s2 = state2FromInput * side + (state2From1 * s1 + state2From2 * s2);
+        s1 = next1;
 
         const auto dl = ((mid + highPassed) * up + l * -1.0) * differenceGain;
         const auto dr = ((mid - highPassed) * up + r * -1.0) * differenceGain;
@@ -174,6 +182,63 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
     {
         left[i] += foldedLeft[i] * outOfDrives;
         right[i] += foldedRight[i] * outOfDrives;
+    }
+}
+
+// Mid and side, the side's ramped gain and the decode in one pass, each step rounded as in the
+// buffer operations of the straightforward form.
+void PluginProcessor::processWidenerStage (juce::AudioBuffer<double>& block)
+{
+    if (block.getNumChannels() < 2 || block.hasBeenCleared())
+    {
+        widenerMidBuffer.makeCopyOf (block, true);
+        widenerSideBuffer.makeCopyOf (block, true);
+        makeMid (widenerMidBuffer);
+        makeSide (widenerSideBuffer);
+        widenerGain->process (widenerSideBuffer);
+        decodeMidSideFrom (block, widenerMidBuffer, widenerSideBuffer);
+        return;
+    }
+
+    const auto n = block.getNumSamples();
+    for (int ch = 2; ch < block.getNumChannels(); ++ch)
+        block.clear (ch, 0, n);
+
+    auto* left = block.getWritePointer (0);
+    auto* right = block.getWritePointer (1);
+    const auto decode = [left, right, n] (auto&& scaleSide)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto l = left[i], r = right[i];
+            const auto mid = (double) (float) ((l + r) * 0.5);
+            const auto side = scaleSide ((l - r) * 0.5);
+            left[i] = mid + side;
+            right[i] = mid - side;
+        }
+    };
+
+    const auto ramp = widenerGain->takeRamp();
+    if (ramp.start != ramp.end)
+    {
+        auto gain = ramp.start;
+        const auto increment = (ramp.end - ramp.start) / (float) n;
+        decode (
+            [&gain, increment] (double side)
+            {
+                side *= gain;
+                gain += increment;
+                return side;
+            });
+    }
+    else if (ramp.start == 0.0)
+    {
+        decode ([] (double) { return 0.0; });
+    }
+    else
+    {
+        const auto gain = ramp.start;
+        decode ([gain] (double side) { return side * gain; });
     }
 }
 

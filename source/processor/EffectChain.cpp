@@ -278,12 +278,7 @@ void PluginProcessor::updateWidenerGain()
 
 void PluginProcessor::runWidener (juce::AudioBuffer<double>& work)
 {
-    widenerMidBuffer.makeCopyOf (work, true);
-    widenerSideBuffer.makeCopyOf (work, true);
-    makeMid (widenerMidBuffer);
-    makeSide (widenerSideBuffer);
-    widenerGain->process (widenerSideBuffer);
-    decodeMidSideFrom (work, widenerMidBuffer, widenerSideBuffer);
+    processWidenerStage (work);
 }
 
 void PluginProcessor::addHiss (juce::AudioBuffer<double>& work)

@@ -96,6 +96,7 @@ public:
     // The processor's own stages of the chain.
     void processFilterModeStage (juce::AudioBuffer<double>& block);
     void processMidSideStage (juce::AudioBuffer<double>& block);
+    void processWidenerStage (juce::AudioBuffer<double>& block);
     void processBWLimiterStage (juce::AudioBuffer<double>& block);
 
     // Suspension of a control: its neutral value applies, its parameter keeps its value.

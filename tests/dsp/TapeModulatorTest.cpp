@@ -481,3 +481,30 @@ TEST (ModDelayLine, APairGivesWhatEachLineGivesSampleBySample)
         }
     }
 }
+
+// Delay times from the LFO's phases, wide lanes or narrow, exactly as the library's sine gives them.
+TEST (TapeModulator, PhasesBecomeTheLibrarysDelayTimesOnEveryPath)
+{
+    juce::Random random (3);
+    for (const auto depth : { 0.0, 0.0394, 0.1, 1.0 })
+        for (const auto base : { 1.1, 7.0 })
+            for (const auto n : { 1, 3, 4, 7, 512 })
+            {
+                std::vector<double> phases ((size_t) n);
+                for (auto& x : phases)
+                    x = (random.nextDouble() * 2.0 - 1.0) * juce::MathConstants<double>::pi;
+
+                for (const auto wide : { true, false })
+                {
+                    auto times = phases;
+                    ModDelay::phasesToDelays (times.data(), n, depth, base, wide);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const auto swung = (double) (float) (base * (std::sin (phases[(size_t) i]) * depth));
+                        ASSERT_EQ (times[(size_t) i], (double) (float) (swung + base))
+                            << "depth " << depth << ", base " << base << ", n " << n << ", wide " << wide
+                            << ", sample " << i;
+                    }
+                }
+            }
+}

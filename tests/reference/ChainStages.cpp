@@ -145,6 +145,16 @@ void PluginProcessor::processMidSideStage (juce::AudioBuffer<double>& block)
         block.addFrom (ch, 0, difference, ch, 0, n);
 }
 
+void PluginProcessor::processWidenerStage (juce::AudioBuffer<double>& block)
+{
+    widenerMidBuffer.makeCopyOf (block, true);
+    widenerSideBuffer.makeCopyOf (block, true);
+    makeMid (widenerMidBuffer);
+    makeSide (widenerSideBuffer);
+    widenerGain->process (widenerSideBuffer);
+    decodeMidSideFrom (block, widenerMidBuffer, widenerSideBuffer);
+}
+
 void PluginProcessor::processBWLimiterStage (juce::AudioBuffer<double>& block)
 {
     const auto before = levelInDecibels (meanLevel (block));
