@@ -575,10 +575,7 @@ void EngineBlock::processChain (juce::AudioBuffer<double>& in)
 
     saturationStage (false, main);
 
-    if (slot (0) >= 10.0f)
-        processDetectorHighPass();
-
-    processBands();
+    processBands (slot (0) >= 10.0f);
 
     if (isOn (24) && in.getNumChannels() == 2)
         blendDetectorToMid();
@@ -708,7 +705,7 @@ void EngineBlock::processDetectorHighPass()
     detectorSvf.process (juce::dsp::ProcessContextReplacing<double> (block));
 }
 
-void EngineBlock::processBands()
+void EngineBlock::processBands (bool highPassesDetector)
 {
     constexpr int amountIndex[4] = { 15, 17, 25, 27 };
     constexpr int enableIndex[4] = { 43, 44, 45, 46 };
@@ -716,9 +713,8 @@ void EngineBlock::processBands()
 
     // Every band pass runs every block, used or not, so its state is current when it is used.
     // The two bands on each signal take their copies in one pass.
-    for (int band = 0; band < 4; band += 2)
+    const auto copyBands = [this] (int band, const juce::AudioBuffer<double>& source)
     {
-        const auto& source = band < 2 ? main : detector;
         auto& first = bandCopies[(size_t) band];
         auto& second = bandCopies[(size_t) band + 1];
         const auto channels = source.getNumChannels(), numSamples = source.getNumSamples();
@@ -732,9 +728,26 @@ void EngineBlock::processBands()
             for (int i = 0; i < numSamples; ++i)
                 a[i] = b[i] = x[i];
         }
-    }
-    for (int band = 0; band < 4; ++band)
-        bandFilters[(size_t) band][bandPass]->process (bandCopies[(size_t) band]);
+    };
+
+    // The filters that run side by side share no state, so none waits on another's recursion:
+    // the detector's high pass beside the bands on the main signal, whose copies it does not
+    // touch, then the bands on the detector it has filtered.
+    copyBands (0, main);
+    StereoFilter* filters[3] = { bandFilters[0][bandPass].get(), bandFilters[1][bandPass].get(),
+                                 detectorHighPass.get() };
+    juce::AudioBuffer<double>* buffers[3] = { &bandCopies[0], &bandCopies[1], &detector };
+    const auto highPassBeside = highPassesDetector && slot (57) == 0.0f;
+    if (highPassesDetector && ! highPassBeside)
+        processDetectorHighPass();
+    StereoFilter::processSideBySide (filters, buffers, highPassBeside ? 3 : 2);
+
+    copyBands (2, detector);
+    filters[0] = bandFilters[2][bandPass].get();
+    filters[1] = bandFilters[3][bandPass].get();
+    buffers[0] = &bandCopies[2];
+    buffers[1] = &bandCopies[3];
+    StereoFilter::processSideBySide (filters, buffers, 2);
 
     for (int band = 0; band < 4; ++band)
     {

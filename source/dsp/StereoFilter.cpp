@@ -579,3 +579,37 @@ bool StereoFilter::designBandEq (int channel, Values values) noexcept
 
     return true;
 }
+
+void StereoFilter::processSideBySide (StereoFilter* const* filters, juce::AudioBuffer<double>* const* buffers,
+                                      int count) noexcept
+{
+    IirSection::Pair pairs[IirSection::maximumPairsSideBySide] {};
+    StereoFilter* joined[IirSection::maximumPairsSideBySide] {};
+    auto numJoined = 0, length = -1;
+
+    for (int f = 0; f < count; ++f)
+    {
+        auto* filter = filters[f];
+        auto& buffer = *buffers[f];
+        const auto fits = numJoined < IirSection::maximumPairsSideBySide && buffer.getNumChannels() >= 2 &&
+                          ! filter->isBypassed() && filter->type != bandEq &&
+                          (length < 0 || buffer.getNumSamples() == length);
+
+        if (! fits)
+        {
+            filter->process (buffer);
+            continue;
+        }
+
+        filter->beginBlock();
+        pairs[numJoined] = { &filter->sections[0], &filter->sections[1], buffer.getWritePointer (0),
+                             buffer.getWritePointer (1) };
+        joined[numJoined++] = filter;
+        length = buffer.getNumSamples();
+    }
+
+    IirSection::processPairsSideBySide (pairs, numJoined, length);
+
+    for (int f = 0; f < numJoined; ++f)
+        joined[f]->endBlock();
+}

@@ -156,4 +156,10 @@ private:
 
     static constexpr float parameterAdvanceFactor = 0.0001f, parameterRampSeconds = 0.001f;
     static constexpr double modulationAdvanceFactor = 0.0001, modulationRampSeconds = 0.2;
+
+public:
+    // process (*buffers[f]) on each of `count` filters, the filtering of all of them in one pass.
+    // Filters share no buffer, and appear once each.
+    static void processSideBySide (StereoFilter* const* filters, juce::AudioBuffer<double>* const* buffers,
+                                   int count) noexcept;
 };

@@ -355,3 +355,10 @@ bool StereoFilter::designBandEq (int channel, Values values) noexcept
 
     return true;
 }
+
+void StereoFilter::processSideBySide (StereoFilter* const* filters, juce::AudioBuffer<double>* const* buffers,
+                                      int count) noexcept
+{
+    for (int f = 0; f < count; ++f)
+        filters[f]->process (*buffers[f]);
+}
