@@ -712,42 +712,27 @@ void EngineBlock::processBands (bool highPassesDetector)
     constexpr int modeIndex[4] = { 30, 31, 32, 33 };
 
     // Every band pass runs every block, used or not, so its state is current when it is used.
-    // The two bands on each signal take their copies in one pass.
-    const auto copyBands = [this] (int band, const juce::AudioBuffer<double>& source)
+    // They run side by side, each from its signal into its copy, so that none waits on another's
+    // recursion; the detector's high pass joins them, two places ahead of the bands that read
+    // what it leaves.
+    for (int band = 0; band < 4; ++band)
     {
-        auto& first = bandCopies[(size_t) band];
-        auto& second = bandCopies[(size_t) band + 1];
-        const auto channels = source.getNumChannels(), numSamples = source.getNumSamples();
-        makeSizeOf (first, channels, numSamples);
-        makeSizeOf (second, channels, numSamples);
-        for (int c = 0; c < channels; ++c)
-        {
-            const auto* x = source.getReadPointer (c);
-            auto* a = first.getWritePointer (c);
-            auto* b = second.getWritePointer (c);
-            for (int i = 0; i < numSamples; ++i)
-                a[i] = b[i] = x[i];
-        }
-    };
+        const auto& source = band < 2 ? main : detector;
+        makeSizeOf (bandCopies[(size_t) band], source.getNumChannels(), source.getNumSamples());
+    }
 
-    // The filters that run side by side share no state, so none waits on another's recursion:
-    // the detector's high pass beside the bands on the main signal, whose copies it does not
-    // touch, then the bands on the detector it has filtered.
-    copyBands (0, main);
-    StereoFilter* filters[3] = { bandFilters[0][bandPass].get(), bandFilters[1][bandPass].get(),
-                                 detectorHighPass.get() };
-    juce::AudioBuffer<double>* buffers[3] = { &bandCopies[0], &bandCopies[1], &detector };
     const auto highPassBeside = highPassesDetector && slot (57) == 0.0f;
     if (highPassesDetector && ! highPassBeside)
         processDetectorHighPass();
-    StereoFilter::processSideBySide (filters, buffers, highPassBeside ? 3 : 2);
 
-    copyBands (2, detector);
-    filters[0] = bandFilters[2][bandPass].get();
-    filters[1] = bandFilters[3][bandPass].get();
-    buffers[0] = &bandCopies[2];
-    buffers[1] = &bandCopies[3];
-    StereoFilter::processSideBySide (filters, buffers, 2);
+    StereoFilter* passes[5] = { detectorHighPass.get(), bandFilters[0][bandPass].get(),
+                                bandFilters[2][bandPass].get(), bandFilters[3][bandPass].get(),
+                                bandFilters[1][bandPass].get() };
+    const juce::AudioBuffer<double>* inputs[5] = { nullptr, &main, &detector, &detector, &main };
+    juce::AudioBuffer<double>* outputs[5] = { &detector, &bandCopies[0], &bandCopies[2], &bandCopies[3],
+                                              &bandCopies[1] };
+    const auto first = highPassBeside ? 0 : 1;
+    StereoFilter::processSideBySide (passes + first, inputs + first, outputs + first, 5 - first);
 
     for (int band = 0; band < 4; ++band)
     {

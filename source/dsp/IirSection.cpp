@@ -536,6 +536,8 @@ struct PairStage
     Lanes b0, b1, b2, a1, a2, s0, s1;
     double* left;
     double* right;
+    const double* leftInput;
+    const double* rightInput;
 };
 
 template<int numPairs>
@@ -545,6 +547,8 @@ void processPairsOnTwoLanes (PairStage* pairs, int numSamples) noexcept
     Lanes b0[numPairs], b1[numPairs], b2[numPairs], a1[numPairs], a2[numPairs], s0[numPairs], s1[numPairs];
     double* left[numPairs];
     double* right[numPairs];
+    const double* leftIn[numPairs];
+    const double* rightIn[numPairs];
 
     for (int p = 0; p < numPairs; ++p)
     {
@@ -557,12 +561,14 @@ void processPairsOnTwoLanes (PairStage* pairs, int numSamples) noexcept
         s1[p] = pairs[p].s1;
         left[p] = pairs[p].left;
         right[p] = pairs[p].right;
+        leftIn[p] = pairs[p].leftInput;
+        rightIn[p] = pairs[p].rightInput;
     }
 
     for (int i = 0; i < numSamples; ++i)
         for (int p = 0; p < numPairs; ++p)
         {
-            const auto x = twolanes::load (left[p], right[p], i);
+            const auto x = twolanes::load (leftIn[p], rightIn[p], i);
             const auto y = b0[p] * x + s0[p];
             s0[p] = b1[p] * x - a1[p] * y + s1[p];
             s1[p] = b2[p] * x - a2[p] * y;
@@ -615,6 +621,8 @@ __attribute__ ((target ("avx2"))) void processPairsInFours (PairStage* pairs, in
     Lanes c0 {}, c1 {}, c2 {}, d1 {}, d2 {}, t0 {}, t1 {};
     double* left[numPairs];
     double* right[numPairs];
+    const double* leftIn[numPairs];
+    const double* rightIn[numPairs];
 
     for (int q = 0; q < numQuads; ++q)
     {
@@ -633,6 +641,8 @@ __attribute__ ((target ("avx2"))) void processPairsInFours (PairStage* pairs, in
     {
         left[p] = pairs[p].left;
         right[p] = pairs[p].right;
+        leftIn[p] = pairs[p].leftInput;
+        rightIn[p] = pairs[p].rightInput;
     }
 
     if constexpr (withSingle)
@@ -651,8 +661,8 @@ __attribute__ ((target ("avx2"))) void processPairsInFours (PairStage* pairs, in
     {
         for (int q = 0; q < numQuads; ++q)
         {
-            const auto x = join (twolanes::load (left[2 * q], right[2 * q], i),
-                                 twolanes::load (left[2 * q + 1], right[2 * q + 1], i));
+            const auto x = join (twolanes::load (leftIn[2 * q], rightIn[2 * q], i),
+                                 twolanes::load (leftIn[2 * q + 1], rightIn[2 * q + 1], i));
             const auto y = _mm256_add_pd (_mm256_mul_pd (b0[q], x), s0[q]);
             s0[q] = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1[q], x), _mm256_mul_pd (a1[q], y)), s1[q]);
             s1[q] = _mm256_sub_pd (_mm256_mul_pd (b2[q], x), _mm256_mul_pd (a2[q], y));
@@ -662,9 +672,9 @@ __attribute__ ((target ("avx2"))) void processPairsInFours (PairStage* pairs, in
 
         if constexpr (withSingle)
         {
-            auto* l = left[numPairs - 1];
-            auto* r = right[numPairs - 1];
-            twolanes::store (stepSection (twolanes::load (l, r, i), c0, c1, c2, d1, d2, t0, t1), l, r, i);
+            const auto x = twolanes::load (leftIn[numPairs - 1], rightIn[numPairs - 1], i);
+            twolanes::store (stepSection (x, c0, c1, c2, d1, d2, t0, t1), left[numPairs - 1],
+                             right[numPairs - 1], i);
         }
     }
 
@@ -982,6 +992,43 @@ void IirSection::processPairsSideBySide (const Pair* pairs, int numPairs, int nu
     PairStage together[maximumPairsSideBySide];
     const Pair* joined[maximumPairsSideBySide];
     auto count = 0;
+    auto fed = false, allFit = numPairs <= maximumPairsSideBySide;
+
+    for (int p = 0; p < numPairs; ++p)
+    {
+        const auto& pair = pairs[p];
+        fed = fed || pair.leftInput != nullptr || pair.rightInput != nullptr;
+        // A pair fed from another one's samples must come at least two places after it, so that
+        // every form has finished that sample of it first.
+        for (int k = std::max (0, p - 1); k < numPairs; ++k)
+            allFit = allFit &&
+                     (k == p || ((pair.leftInput != pairs[k].leftSamples || pair.leftInput == nullptr) &&
+                                 (pair.rightInput != pairs[k].rightSamples || pair.rightInput == nullptr)));
+    }
+
+    for (int p = 0; p < numPairs; ++p)
+    {
+        const auto& left = *pairs[p].left;
+        const auto& right = *pairs[p].right;
+        allFit = allFit && left.order == 2 && right.order == 2 && ! left.passesThrough() &&
+                 ! right.passesThrough();
+    }
+
+    // Pairs fed from others run one after another in the given order, where not all of them can
+    // join.
+    if (fed && ! allFit)
+    {
+        for (int p = 0; p < numPairs; ++p)
+        {
+            const auto& pair = pairs[p];
+            if (pair.leftInput != nullptr && pair.leftInput != pair.leftSamples)
+                std::copy (pair.leftInput, pair.leftInput + numSamples, pair.leftSamples);
+            if (pair.rightInput != nullptr && pair.rightInput != pair.rightSamples)
+                std::copy (pair.rightInput, pair.rightInput + numSamples, pair.rightSamples);
+            processPair (*pair.left, pair.leftSamples, *pair.right, pair.rightSamples, numSamples);
+        }
+        return;
+    }
 
     for (int p = 0; p < numPairs; ++p)
     {
@@ -1007,7 +1054,9 @@ void IirSection::processPairsSideBySide (const Pair* pairs, int numPairs, int nu
                             Lanes::of (left.state[0], right.state[0]),
                             Lanes::of (left.state[1], right.state[1]),
                             pair.leftSamples,
-                            pair.rightSamples };
+                            pair.rightSamples,
+                            pair.leftInput != nullptr ? pair.leftInput : pair.leftSamples,
+                            pair.rightInput != nullptr ? pair.rightInput : pair.rightSamples };
         joined[count++] = &pair;
     }
 

@@ -61,12 +61,17 @@ public:
 
     // Independent pairs of sections, each pair over its own two channels: the same as processPair
     // on each in turn, with the pairs of the second order side by side within each sample.
+    // A pair with inputs reads them instead of its samples, as if they were copied there first;
+    // an input may be the samples of a pair at least two places before it, as that pair leaves
+    // them.
     struct Pair
     {
         IirSection* left;
         IirSection* right;
         double* leftSamples;
         double* rightSamples;
+        const double* leftInput = nullptr;
+        const double* rightInput = nullptr;
     };
     static constexpr int maximumPairsSideBySide = 8;
     static void processPairsSideBySide (const Pair* pairs, int numPairs, int numSamples) noexcept;

@@ -40,9 +40,9 @@ std::array<double, 6> secondOrder (int index, int channel)
     return { 0.3 + 0.05 * channel, -0.2, 0.1 + 0.01 * index, 1.0, -2.0 * r * std::cos (w), r * r };
 }
 
-void designPair (IirSection& left, IirSection& right, int index)
+void designPair (IirSection& left, IirSection& right, int index, bool withFirstOrder = true)
 {
-    if (index == 3)
+    if (index == 3 && withFirstOrder)
     {
         left.setCoefficients (std::array<double, 4> { 0.2, 0.2, 1.0, -0.6 });
         right.setCoefficients (std::array<double, 4> { 0.3, 0.1, 1.0, -0.5 });
@@ -100,6 +100,76 @@ TEST (SectionPairsSideBySide, MatchEachPairAloneOnBothPaths)
                         expectSameSamples (fastBuffers[(size_t) p], plainBuffers[(size_t) p], p);
                 }
             }
+}
+
+// Pairs fed from what other pairs leave: where the one feeding is two or more places ahead they
+// join the side-by-side pass, one place ahead (or with a first-order pair among them) they run
+// in turn; either way they match copying each input in and running each pair in turn.
+TEST (SectionPairsSideBySide, FedPairsMatchEachPairInTurn)
+{
+    for (const auto fourLanes : { true, false })
+        for (const auto count : { 3, 5, 8 })
+            for (const auto feed : { 1, 2, 3 })
+                for (const auto withFirstOrder : { false, true })
+                {
+                    constexpr int length = 37;
+                    std::vector<IirSection> fast ((size_t) (2 * count)), plain ((size_t) (2 * count));
+                    for (int p = 0; p < count; ++p)
+                    {
+                        designPair (fast[(size_t) (2 * p)], fast[(size_t) (2 * p + 1)], p, withFirstOrder);
+                        designPair (plain[(size_t) (2 * p)], plain[(size_t) (2 * p + 1)], p, withFirstOrder);
+                    }
+
+                    for (int block = 0; block < 3; ++block)
+                    {
+                        const auto source = noise (2, length, 500 + block);
+                        std::vector<juce::AudioBuffer<double>> fastBuffers, plainBuffers;
+                        for (int p = 0; p < count; ++p)
+                        {
+                            fastBuffers.push_back (noise (2, length, 60 * block + p));
+                            plainBuffers.push_back (fastBuffers.back());
+                        }
+
+                        // Even pairs in place; odd ones fed, from `feed` places ahead or from the source.
+                        const auto inputOf = [&] (std::vector<juce::AudioBuffer<double>>& buffers, int p,
+                                                  int ch) -> const double*
+                        {
+                            if (p % 2 == 0)
+                                return nullptr;
+                            return p >= feed ? buffers[(size_t) (p - feed)].getReadPointer (ch)
+                                             : source.getReadPointer (ch);
+                        };
+
+                        IirSection::Pair pairs[IirSection::maximumPairsSideBySide];
+                        for (int p = 0; p < count; ++p)
+                            pairs[p] = { &fast[(size_t) (2 * p)],
+                                         &fast[(size_t) (2 * p + 1)],
+                                         fastBuffers[(size_t) p].getWritePointer (0),
+                                         fastBuffers[(size_t) p].getWritePointer (1),
+                                         inputOf (fastBuffers, p, 0),
+                                         inputOf (fastBuffers, p, 1) };
+
+                        if (fourLanes)
+                            IirSection::processPairsSideBySide (pairs, count, length);
+                        else
+                            IirSection::processPairsSideBySideOnTwoLanes (pairs, count, length);
+
+                        for (int p = 0; p < count; ++p)
+                        {
+                            for (int ch = 0; ch < 2; ++ch)
+                                if (const auto* in = inputOf (plainBuffers, p, ch))
+                                    std::copy (in, in + length,
+                                               plainBuffers[(size_t) p].getWritePointer (ch));
+                            IirSection::processPair (plain[(size_t) (2 * p)],
+                                                     plainBuffers[(size_t) p].getWritePointer (0),
+                                                     plain[(size_t) (2 * p + 1)],
+                                                     plainBuffers[(size_t) p].getWritePointer (1), length);
+                        }
+
+                        for (int p = 0; p < count; ++p)
+                            expectSameSamples (fastBuffers[(size_t) p], plainBuffers[(size_t) p], p);
+                    }
+                }
 }
 
 //==================================================================================================
@@ -206,4 +276,95 @@ INSTANTIATE_TEST_SUITE_P (Cases, StereoFiltersSideBySide,
                                            FilterCase { 8, 2, 64, false }, FilterCase { 9, 2, 64, false },
                                            FilterCase { 6, 2, 64, true }, FilterCase { 7, 2, 512, true },
                                            FilterCase { 6, 1, 16, true }, FilterCase { 4, 3, 64, false }));
+} // namespace
+
+namespace
+{
+// A high pass on one signal and band passes into copies of it and of another, some two places
+// behind the high pass (so they join the pass) or one place (so all run in turn).
+struct FedCase
+{
+    int channels, blockSize;
+    bool feedsNextOne;
+};
+
+class FedStereoFilters : public testing::TestWithParam<FedCase>
+{
+};
+
+TEST_P (FedStereoFilters, MatchCopyingEachInputAndRunningEachFilterInTurn)
+{
+    const auto c = GetParam();
+    constexpr int count = 5;
+    std::vector<std::unique_ptr<StereoFilter>> fast, plain;
+    for (auto* set : { &fast, &plain })
+        for (int f = 0; f < count; ++f)
+        {
+            set->push_back (
+                std::make_unique<StereoFilter> (f == 0 ? StereoFilter::highPass : StereoFilter::bandPass));
+            setUp (*set->back(), f, false);
+        }
+
+    for (int block = 0; block < 8; ++block)
+    {
+        struct Signals
+        {
+            juce::AudioBuffer<double> main, detector;
+            std::vector<juce::AudioBuffer<double>> copies;
+        };
+        Signals signals[2];
+        for (auto& s : signals)
+        {
+            s.main = noise (c.channels, c.blockSize, 7 * block);
+            s.detector = noise (c.channels, c.blockSize, 7 * block + 1);
+            for (int k = 0; k < 4; ++k)
+                s.copies.push_back (noise (c.channels, c.blockSize, 7 * block + 2 + k));
+        }
+
+        const auto arrange = [&] (Signals& s, std::vector<std::unique_ptr<StereoFilter>>& set,
+                                  StereoFilter** filters, const juce::AudioBuffer<double>** inputs,
+                                  juce::AudioBuffer<double>** outputs)
+        {
+            const juce::AudioBuffer<double>* sources[count] = { nullptr, &s.main, &s.detector, &s.detector,
+                                                                &s.main };
+            if (c.feedsNextOne)
+                std::swap (sources[1], sources[2]);
+            for (int f = 0; f < count; ++f)
+            {
+                filters[f] = set[(size_t) f].get();
+                inputs[f] = sources[f];
+                outputs[f] = f == 0 ? &s.detector : &s.copies[(size_t) f - 1];
+            }
+        };
+
+        StereoFilter* filters[2][count];
+        const juce::AudioBuffer<double>* inputs[2][count];
+        juce::AudioBuffer<double>* outputs[2][count];
+        for (int f = 0; f < count; ++f)
+        {
+            move (*fast[(size_t) f], block, f);
+            move (*plain[(size_t) f], block, f);
+        }
+        arrange (signals[0], fast, filters[0], inputs[0], outputs[0]);
+        arrange (signals[1], plain, filters[1], inputs[1], outputs[1]);
+
+        StereoFilter::processSideBySide (filters[0], inputs[0], outputs[0], count);
+        for (int f = 0; f < count; ++f)
+        {
+            auto& output = *outputs[1][f];
+            if (inputs[1][f] != nullptr)
+                output.makeCopyOf (*inputs[1][f]);
+            filters[1][f]->process (output);
+        }
+
+        expectSameSamples (signals[0].detector, signals[1].detector, 0);
+        for (int k = 0; k < 4; ++k)
+            expectSameSamples (signals[0].copies[(size_t) k], signals[1].copies[(size_t) k], k + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, FedStereoFilters,
+                          testing::Values (FedCase { 2, 512, false }, FedCase { 2, 1, false },
+                                           FedCase { 2, 33, false }, FedCase { 2, 64, true },
+                                           FedCase { 1, 64, false }));
 } // namespace
