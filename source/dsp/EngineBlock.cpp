@@ -575,10 +575,7 @@ void EngineBlock::processChain (juce::AudioBuffer<double>& in)
 
     saturationStage (false, main);
 
-    if (slot (0) >= 10.0f)
-        processDetectorHighPass();
-
-    processBands();
+    processBands (slot (0) >= 10.0f);
 
     if (isOn (24) && in.getNumChannels() == 2)
         blendDetectorToMid();
@@ -708,33 +705,34 @@ void EngineBlock::processDetectorHighPass()
     detectorSvf.process (juce::dsp::ProcessContextReplacing<double> (block));
 }
 
-void EngineBlock::processBands()
+void EngineBlock::processBands (bool highPassesDetector)
 {
     constexpr int amountIndex[4] = { 15, 17, 25, 27 };
     constexpr int enableIndex[4] = { 43, 44, 45, 46 };
     constexpr int modeIndex[4] = { 30, 31, 32, 33 };
 
     // Every band pass runs every block, used or not, so its state is current when it is used.
-    // The two bands on each signal take their copies in one pass.
-    for (int band = 0; band < 4; band += 2)
+    // They run side by side, each from its signal into its copy, so that none waits on another's
+    // recursion; the detector's high pass joins them, two places ahead of the bands that read
+    // what it leaves.
+    for (int band = 0; band < 4; ++band)
     {
         const auto& source = band < 2 ? main : detector;
-        auto& first = bandCopies[(size_t) band];
-        auto& second = bandCopies[(size_t) band + 1];
-        const auto channels = source.getNumChannels(), numSamples = source.getNumSamples();
-        makeSizeOf (first, channels, numSamples);
-        makeSizeOf (second, channels, numSamples);
-        for (int c = 0; c < channels; ++c)
-        {
-            const auto* x = source.getReadPointer (c);
-            auto* a = first.getWritePointer (c);
-            auto* b = second.getWritePointer (c);
-            for (int i = 0; i < numSamples; ++i)
-                a[i] = b[i] = x[i];
-        }
+        makeSizeOf (bandCopies[(size_t) band], source.getNumChannels(), source.getNumSamples());
     }
-    for (int band = 0; band < 4; ++band)
-        bandFilters[(size_t) band][bandPass]->process (bandCopies[(size_t) band]);
+
+    const auto highPassBeside = highPassesDetector && slot (57) == 0.0f;
+    if (highPassesDetector && ! highPassBeside)
+        processDetectorHighPass();
+
+    StereoFilter* passes[5] = { detectorHighPass.get(), bandFilters[0][bandPass].get(),
+                                bandFilters[2][bandPass].get(), bandFilters[3][bandPass].get(),
+                                bandFilters[1][bandPass].get() };
+    const juce::AudioBuffer<double>* inputs[5] = { nullptr, &main, &detector, &detector, &main };
+    juce::AudioBuffer<double>* outputs[5] = { &detector, &bandCopies[0], &bandCopies[2], &bandCopies[3],
+                                              &bandCopies[1] };
+    const auto first = highPassBeside ? 0 : 1;
+    StereoFilter::processSideBySide (passes + first, inputs + first, outputs + first, 5 - first);
 
     for (int band = 0; band < 4; ++band)
     {

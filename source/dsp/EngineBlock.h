@@ -130,7 +130,8 @@ private:
     void saturationStage (bool second, juce::AudioBuffer<double>& buffer);
     void saturate (bool second, juce::AudioBuffer<double>& buffer);
     void processDetectorHighPass();
-    void processBands();
+    // With the detector's high pass first where it is asked for.
+    void processBands (bool highPassesDetector);
     void blendDetectorToMid();
     void processCompressor (juce::AudioBuffer<double>& detector, juce::AudioBuffer<double>& target);
     void processParallelSaturation();

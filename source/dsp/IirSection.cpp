@@ -529,6 +529,201 @@ void processChainsOfTwo (ChainStages* chains, int numChains, int numSamples) noe
         numChains -= together;
     }
 }
+
+// One pair of second-order sections with its coefficients and state, for the side-by-side pass.
+struct PairStage
+{
+    Lanes b0, b1, b2, a1, a2, s0, s1;
+    double* left;
+    double* right;
+    const double* leftInput;
+    const double* rightInput;
+};
+
+template<int numPairs>
+void processPairsOnTwoLanes (PairStage* pairs, int numSamples) noexcept
+{
+    // Locals, so that the stores of samples cannot be taken to change them.
+    Lanes b0[numPairs], b1[numPairs], b2[numPairs], a1[numPairs], a2[numPairs], s0[numPairs], s1[numPairs];
+    double* left[numPairs];
+    double* right[numPairs];
+    const double* leftIn[numPairs];
+    const double* rightIn[numPairs];
+
+    for (int p = 0; p < numPairs; ++p)
+    {
+        b0[p] = pairs[p].b0;
+        b1[p] = pairs[p].b1;
+        b2[p] = pairs[p].b2;
+        a1[p] = pairs[p].a1;
+        a2[p] = pairs[p].a2;
+        s0[p] = pairs[p].s0;
+        s1[p] = pairs[p].s1;
+        left[p] = pairs[p].left;
+        right[p] = pairs[p].right;
+        leftIn[p] = pairs[p].leftInput;
+        rightIn[p] = pairs[p].rightInput;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        for (int p = 0; p < numPairs; ++p)
+        {
+            const auto x = twolanes::load (leftIn[p], rightIn[p], i);
+            const auto y = b0[p] * x + s0[p];
+            s0[p] = b1[p] * x - a1[p] * y + s1[p];
+            s1[p] = b2[p] * x - a2[p] * y;
+            twolanes::store (y, left[p], right[p], i);
+        }
+
+    for (int p = 0; p < numPairs; ++p)
+    {
+        pairs[p].s0 = s0[p];
+        pairs[p].s1 = s1[p];
+    }
+}
+
+void processPairsOnTwoLanes (PairStage* pairs, int numPairs, int numSamples) noexcept
+{
+    // Up to four pairs in one pass: more would not help the registers.
+    while (numPairs > 0)
+    {
+        const auto together = numPairs == 5 ? 3 : std::min (numPairs, 4);
+
+        switch (together)
+        {
+            case 1:
+                processPairsOnTwoLanes<1> (pairs, numSamples);
+                break;
+            case 2:
+                processPairsOnTwoLanes<2> (pairs, numSamples);
+                break;
+            case 3:
+                processPairsOnTwoLanes<3> (pairs, numSamples);
+                break;
+            default:
+                processPairsOnTwoLanes<4> (pairs, numSamples);
+                break;
+        }
+
+        pairs += together;
+        numPairs -= together;
+    }
+}
+
+#if defined(__SSE2__)
+// Two pairs to a four-lane register (left and right of the first, then of the second), and an
+// odd one more on two lanes; every lane does the two-lane form's arithmetic.
+template<int numQuads, bool withSingle>
+__attribute__ ((target ("avx2"))) void processPairsInFours (PairStage* pairs, int numSamples) noexcept
+{
+    constexpr int numPairs = 2 * numQuads + (withSingle ? 1 : 0);
+    __m256d b0[numQuads], b1[numQuads], b2[numQuads], a1[numQuads], a2[numQuads], s0[numQuads], s1[numQuads];
+    Lanes c0 {}, c1 {}, c2 {}, d1 {}, d2 {}, t0 {}, t1 {};
+    double* left[numPairs];
+    double* right[numPairs];
+    const double* leftIn[numPairs];
+    const double* rightIn[numPairs];
+
+    for (int q = 0; q < numQuads; ++q)
+    {
+        const auto& low = pairs[2 * q];
+        const auto& high = pairs[2 * q + 1];
+        b0[q] = join (low.b0, high.b0);
+        b1[q] = join (low.b1, high.b1);
+        b2[q] = join (low.b2, high.b2);
+        a1[q] = join (low.a1, high.a1);
+        a2[q] = join (low.a2, high.a2);
+        s0[q] = join (low.s0, high.s0);
+        s1[q] = join (low.s1, high.s1);
+    }
+
+    for (int p = 0; p < numPairs; ++p)
+    {
+        left[p] = pairs[p].left;
+        right[p] = pairs[p].right;
+        leftIn[p] = pairs[p].leftInput;
+        rightIn[p] = pairs[p].rightInput;
+    }
+
+    if constexpr (withSingle)
+    {
+        const auto& single = pairs[numPairs - 1];
+        c0 = single.b0;
+        c1 = single.b1;
+        c2 = single.b2;
+        d1 = single.a1;
+        d2 = single.a2;
+        t0 = single.s0;
+        t1 = single.s1;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int q = 0; q < numQuads; ++q)
+        {
+            const auto x = join (twolanes::load (leftIn[2 * q], rightIn[2 * q], i),
+                                 twolanes::load (leftIn[2 * q + 1], rightIn[2 * q + 1], i));
+            const auto y = _mm256_add_pd (_mm256_mul_pd (b0[q], x), s0[q]);
+            s0[q] = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (b1[q], x), _mm256_mul_pd (a1[q], y)), s1[q]);
+            s1[q] = _mm256_sub_pd (_mm256_mul_pd (b2[q], x), _mm256_mul_pd (a2[q], y));
+            twolanes::store (lowOf (y), left[2 * q], right[2 * q], i);
+            twolanes::store (highOf (y), left[2 * q + 1], right[2 * q + 1], i);
+        }
+
+        if constexpr (withSingle)
+        {
+            const auto x = twolanes::load (leftIn[numPairs - 1], rightIn[numPairs - 1], i);
+            twolanes::store (stepSection (x, c0, c1, c2, d1, d2, t0, t1), left[numPairs - 1],
+                             right[numPairs - 1], i);
+        }
+    }
+
+    for (int q = 0; q < numQuads; ++q)
+    {
+        pairs[2 * q].s0 = lowOf (s0[q]);
+        pairs[2 * q + 1].s0 = highOf (s0[q]);
+        pairs[2 * q].s1 = lowOf (s1[q]);
+        pairs[2 * q + 1].s1 = highOf (s1[q]);
+    }
+
+    if constexpr (withSingle)
+    {
+        pairs[numPairs - 1].s0 = t0;
+        pairs[numPairs - 1].s1 = t1;
+    }
+}
+
+void processPairsInFours (PairStage* pairs, int numPairs, int numSamples) noexcept
+{
+    // Up to five pairs in one pass: two registers of four lanes and one of two.
+    while (numPairs > 1)
+    {
+        const auto together = std::min (numPairs, 5);
+
+        switch (together)
+        {
+            case 2:
+                processPairsInFours<1, false> (pairs, numSamples);
+                break;
+            case 3:
+                processPairsInFours<1, true> (pairs, numSamples);
+                break;
+            case 4:
+                processPairsInFours<2, false> (pairs, numSamples);
+                break;
+            default:
+                processPairsInFours<2, true> (pairs, numSamples);
+                break;
+        }
+
+        pairs += together;
+        numPairs -= together;
+    }
+
+    if (numPairs == 1)
+        processPairsOnTwoLanes<1> (pairs, numSamples);
+}
+#endif
 } // namespace
 
 bool IirSection::assign (const double* values, size_t numValues) noexcept
@@ -779,6 +974,111 @@ void IirSection::processChainsSideBySide (const Chain* chains, int numChains, in
             left.flushTinyState();
             right.flushTinyState();
         }
+}
+
+void IirSection::processPairsSideBySide (const Pair* pairs, int numPairs, int numSamples) noexcept
+{
+    processPairsSideBySide (pairs, numPairs, numSamples, true);
+}
+
+void IirSection::processPairsSideBySideOnTwoLanes (const Pair* pairs, int numPairs, int numSamples) noexcept
+{
+    processPairsSideBySide (pairs, numPairs, numSamples, false);
+}
+
+void IirSection::processPairsSideBySide (const Pair* pairs, int numPairs, int numSamples,
+                                         bool allowFourLanes) noexcept
+{
+    PairStage together[maximumPairsSideBySide];
+    const Pair* joined[maximumPairsSideBySide];
+    auto count = 0;
+    auto fed = false, allFit = numPairs <= maximumPairsSideBySide;
+
+    for (int p = 0; p < numPairs; ++p)
+    {
+        const auto& pair = pairs[p];
+        fed = fed || pair.leftInput != nullptr || pair.rightInput != nullptr;
+        // A pair fed from another one's samples must come at least two places after it, so that
+        // every form has finished that sample of it first.
+        for (int k = std::max (0, p - 1); k < numPairs; ++k)
+            allFit = allFit &&
+                     (k == p || ((pair.leftInput != pairs[k].leftSamples || pair.leftInput == nullptr) &&
+                                 (pair.rightInput != pairs[k].rightSamples || pair.rightInput == nullptr)));
+    }
+
+    for (int p = 0; p < numPairs; ++p)
+    {
+        const auto& left = *pairs[p].left;
+        const auto& right = *pairs[p].right;
+        allFit = allFit && left.order == 2 && right.order == 2 && ! left.passesThrough() &&
+                 ! right.passesThrough();
+    }
+
+    // Pairs fed from others run one after another in the given order, where not all of them can
+    // join.
+    if (fed && ! allFit)
+    {
+        for (int p = 0; p < numPairs; ++p)
+        {
+            const auto& pair = pairs[p];
+            if (pair.leftInput != nullptr && pair.leftInput != pair.leftSamples)
+                std::copy (pair.leftInput, pair.leftInput + numSamples, pair.leftSamples);
+            if (pair.rightInput != nullptr && pair.rightInput != pair.rightSamples)
+                std::copy (pair.rightInput, pair.rightInput + numSamples, pair.rightSamples);
+            processPair (*pair.left, pair.leftSamples, *pair.right, pair.rightSamples, numSamples);
+        }
+        return;
+    }
+
+    for (int p = 0; p < numPairs; ++p)
+    {
+        const auto& pair = pairs[p];
+        auto& left = *pair.left;
+        auto& right = *pair.right;
+
+        // processPair takes these on their own paths.
+        if (count == maximumPairsSideBySide || left.order != 2 || right.order != 2 || left.passesThrough() ||
+            right.passesThrough())
+        {
+            processPair (left, pair.leftSamples, right, pair.rightSamples, numSamples);
+            continue;
+        }
+
+        const auto* cl = left.coefficients.data();
+        const auto* cr = right.coefficients.data();
+        together[count] = { Lanes::of (cl[0], cr[0]),
+                            Lanes::of (cl[1], cr[1]),
+                            Lanes::of (cl[2], cr[2]),
+                            Lanes::of (cl[3], cr[3]),
+                            Lanes::of (cl[4], cr[4]),
+                            Lanes::of (left.state[0], right.state[0]),
+                            Lanes::of (left.state[1], right.state[1]),
+                            pair.leftSamples,
+                            pair.rightSamples,
+                            pair.leftInput != nullptr ? pair.leftInput : pair.leftSamples,
+                            pair.rightInput != nullptr ? pair.rightInput : pair.rightSamples };
+        joined[count++] = &pair;
+    }
+
+    (void) allowFourLanes;
+#if defined(__SSE2__)
+    if (allowFourLanes && hasAvx2)
+        processPairsInFours (together, count, numSamples);
+    else
+#endif
+        processPairsOnTwoLanes (together, count, numSamples);
+
+    for (int p = 0; p < count; ++p)
+    {
+        auto& left = *joined[p]->left;
+        auto& right = *joined[p]->right;
+        left.state[0] = together[p].s0.left();
+        right.state[0] = together[p].s0.right();
+        left.state[1] = together[p].s1.left();
+        right.state[1] = together[p].s1.right();
+        left.flushTinyState();
+        right.flushTinyState();
+    }
 }
 
 bool IirSection::passesThrough() const noexcept

@@ -59,6 +59,25 @@ public:
     static constexpr int maximumChainsSideBySide = 8;
     static void processChainsSideBySide (const Chain* chains, int numChains, int numSamples) noexcept;
 
+    // Independent pairs of sections, each pair over its own two channels: the same as processPair
+    // on each in turn, with the pairs of the second order side by side within each sample.
+    // A pair with inputs reads them instead of its samples, as if they were copied there first;
+    // an input may be the samples of a pair at least two places before it, as that pair leaves
+    // them.
+    struct Pair
+    {
+        IirSection* left;
+        IirSection* right;
+        double* leftSamples;
+        double* rightSamples;
+        const double* leftInput = nullptr;
+        const double* rightInput = nullptr;
+    };
+    static constexpr int maximumPairsSideBySide = 8;
+    static void processPairsSideBySide (const Pair* pairs, int numPairs, int numSamples) noexcept;
+    // The same on two lanes only, as where the processor has no AVX2.
+    static void processPairsSideBySideOnTwoLanes (const Pair* pairs, int numPairs, int numSamples) noexcept;
+
     size_t getOrder() const noexcept { return order; }
     // True when a block would come out exactly as it went in: the design cancels itself
     // (b0 = 1 and every other b equal to its a) and no state is left from an earlier design.
@@ -68,6 +87,8 @@ private:
     bool assign (const double* values, size_t numValues) noexcept;
     void flushTinyState() noexcept;
     bool hasState() const noexcept;
+    static void processPairsSideBySide (const Pair* pairs, int numPairs, int numSamples,
+                                        bool allowFourLanes) noexcept;
 
     // b0 .. bN, a1 .. aN.
     std::array<double, 2 * maximumOrder + 1> coefficients { 1.0, 0.0, 0.0 };

@@ -579,3 +579,81 @@ bool StereoFilter::designBandEq (int channel, Values values) noexcept
 
     return true;
 }
+
+void StereoFilter::processSideBySide (StereoFilter* const* filters, juce::AudioBuffer<double>* const* buffers,
+                                      int count) noexcept
+{
+    processSideBySide (filters, nullptr, buffers, count);
+}
+
+void StereoFilter::processSideBySide (StereoFilter* const* filters,
+                                      const juce::AudioBuffer<double>* const* inputs,
+                                      juce::AudioBuffer<double>* const* outputs, int count) noexcept
+{
+    const auto inputOf = [&] (int f) -> const juce::AudioBuffer<double>*
+    {
+        const auto* input = inputs != nullptr ? inputs[f] : nullptr;
+        return input == outputs[f] ? nullptr : input;
+    };
+
+    const auto fits = [&] (int f, int length)
+    {
+        const auto& buffer = *outputs[f];
+        return buffer.getNumChannels() >= 2 && ! filters[f]->isBypassed() && filters[f]->type != bandEq &&
+               (length < 0 || buffer.getNumSamples() == length);
+    };
+
+    auto fed = false, allFit = count <= IirSection::maximumPairsSideBySide;
+    for (int f = 0; f < count; ++f)
+    {
+        fed = fed || inputOf (f) != nullptr;
+        allFit = allFit && fits (f, outputs[0]->getNumSamples());
+    }
+
+    // Filters fed from others run one after another in the given order, where not all of them
+    // can join; the sections check the order of those that can.
+    if (fed && ! allFit)
+    {
+        for (int f = 0; f < count; ++f)
+        {
+            auto& output = *outputs[f];
+            if (const auto* input = inputOf (f))
+                for (int ch = 0; ch < output.getNumChannels(); ++ch)
+                    output.copyFrom (ch, 0, *input, ch, 0, output.getNumSamples());
+            filters[f]->process (output);
+        }
+        return;
+    }
+
+    IirSection::Pair pairs[IirSection::maximumPairsSideBySide] {};
+    StereoFilter* joined[IirSection::maximumPairsSideBySide] {};
+    auto numJoined = 0, length = -1;
+
+    for (int f = 0; f < count; ++f)
+    {
+        auto* filter = filters[f];
+        auto& buffer = *outputs[f];
+
+        if (numJoined == IirSection::maximumPairsSideBySide || ! fits (f, length))
+        {
+            filter->process (buffer);
+            continue;
+        }
+
+        const auto* input = inputOf (f);
+        filter->beginBlock();
+        pairs[numJoined] = { &filter->sections[0],
+                             &filter->sections[1],
+                             buffer.getWritePointer (0),
+                             buffer.getWritePointer (1),
+                             input != nullptr ? input->getReadPointer (0) : nullptr,
+                             input != nullptr ? input->getReadPointer (1) : nullptr };
+        joined[numJoined++] = filter;
+        length = buffer.getNumSamples();
+    }
+
+    IirSection::processPairsSideBySide (pairs, numJoined, length);
+
+    for (int f = 0; f < numJoined; ++f)
+        joined[f]->endBlock();
+}

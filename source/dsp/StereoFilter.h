@@ -156,4 +156,16 @@ private:
 
     static constexpr float parameterAdvanceFactor = 0.0001f, parameterRampSeconds = 0.001f;
     static constexpr double modulationAdvanceFactor = 0.0001, modulationRampSeconds = 0.2;
+
+public:
+    // process (*buffers[f]) on each of `count` filters, the filtering of all of them in one pass.
+    // Filters share no buffer, and appear once each.
+    static void processSideBySide (StereoFilter* const* filters, juce::AudioBuffer<double>* const* buffers,
+                                   int count) noexcept;
+    // The same with each output first given a copy of its input, where inputs is not null and
+    // inputs[f] is not null: an input may be the output of a filter at least two places before
+    // it, as that filter leaves it. Inputs have the channels and samples of their outputs.
+    static void processSideBySide (StereoFilter* const* filters,
+                                   const juce::AudioBuffer<double>* const* inputs,
+                                   juce::AudioBuffer<double>* const* outputs, int count) noexcept;
 };

@@ -355,3 +355,25 @@ bool StereoFilter::designBandEq (int channel, Values values) noexcept
 
     return true;
 }
+
+void StereoFilter::processSideBySide (StereoFilter* const* filters, juce::AudioBuffer<double>* const* buffers,
+                                      int count) noexcept
+{
+    for (int f = 0; f < count; ++f)
+        filters[f]->process (*buffers[f]);
+}
+
+void StereoFilter::processSideBySide (StereoFilter* const* filters,
+                                      const juce::AudioBuffer<double>* const* inputs,
+                                      juce::AudioBuffer<double>* const* outputs, int count) noexcept
+{
+    for (int f = 0; f < count; ++f)
+    {
+        auto& output = *outputs[f];
+        const auto* input = inputs != nullptr ? inputs[f] : nullptr;
+        if (input != nullptr && input != &output)
+            for (int ch = 0; ch < output.getNumChannels(); ++ch)
+                output.copyFrom (ch, 0, *input, ch, 0, output.getNumSamples());
+        filters[f]->process (output);
+    }
+}
