@@ -148,9 +148,11 @@ TEST_F (EditorMenuTest, TheMenuButtonResendsTheEngineDefaultsAndOffersTheOptions
     // The engine keeps no slot for 29, 41 and 64, so they read 0 whatever is sent.
     for (int i = 0; i < EngineBlock::numParameters; ++i)
         if (i != 29 && i != 41 && i != 64)
+        {
             EXPECT_EQ (processor->engineBlock.getParameter (i),
-                   i < (int) engineDefaults.size() ? engineDefaults[(size_t) i] : 0.0f)
-            << "index " << i;
+                       i < (int) engineDefaults.size() ? engineDefaults[(size_t) i] : 0.0f)
+                << "index " << i;
+        }
 
     std::vector<MenuEntry> entries;
     collectMenu (e.getMainMenu(), {}, entries);

@@ -79,7 +79,7 @@ TEST_F (MainGUITest, TheControlsSitOnTheDesignGridAtBothSizes)
         { "rangeDownButton", &panel.rangeDownButton, { 625, 185, 35, 40 }, { 937, 277, 52, 59 } },
     };
 
-    for (const auto [width, height] : { std::pair (784, 255), std::pair (1176, 382) })
+    for (const auto& [width, height] : { std::pair (784, 255), std::pair (1176, 382) })
     {
         panel.setSize (width, height);
         for (const auto& c : cases)
@@ -103,7 +103,9 @@ TEST_F (MainGUITest, TheControlsSitOnTheDesignGridAtBothSizes)
     EXPECT_EQ (panel.getNumChildComponents(), (int) std::size (cases) - 5);
     for (const auto& c : cases)
         if (std::find (hidden.begin(), hidden.end(), c.component) == hidden.end())
+        {
             EXPECT_EQ (c.component->getParentComponent(), &panel) << c.name;
+        }
 
     // Drag distances: the shelf position switch and the hidden sliders have their own.
     EXPECT_EQ (panel.shelfPositionSlider.getMouseDragSensitivity(), (int) (0.8 * 62));
@@ -146,9 +148,13 @@ TEST_F (MainGUITest, TheFifteenAttachmentsCarryValuesBothWays)
         SCOPED_TRACE (c.id);
         EXPECT_TRUE (panel->isAttached (c.id));
         if (c.slider != nullptr)
+        {
             EXPECT_EQ (c.slider->getName(), c.id);
+        }
         else if (c.button != &panel->infoDumpButton)
+        {
             EXPECT_EQ (c.button->getName(), c.id);
+        }
 
         setParameter (c.id, c.fromHost);
         const auto shown =
@@ -314,7 +320,7 @@ TEST_F (MainGUITest, TheSwitchesTakeClicksOnlyOnTheirStripsAndTheShelfAreasSetTh
         EXPECT_EQ (valueOf (c.id) != before, c.toggles);
     }
 
-    for (const auto [area, expected] :
+    for (const auto& [area, expected] :
          { std::pair (&panel->shelfUpperArea, 1.0f), std::pair (&panel->shelfLowerArea, 0.0f),
            std::pair (&panel->shelfUpperArea, 1.0f) })
     {
