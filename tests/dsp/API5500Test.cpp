@@ -20,7 +20,7 @@ void configure (Filter& filter, int mode, double cutoff, double resonance, doubl
     filter.mode = mode;
     filter.cutoff = cutoff;
     filter.resonance = resonance;
-    filter.prepare (specFor (sampleRate));
+    filter.prepare (setupFor (sampleRate));
     filter.setGainRampOn (ramp);
     filter.setGain (gain);
 }

@@ -41,7 +41,7 @@ TEST (BandEqFilter, UnityGainIsTheIdentity)
             for (const auto bandwidth : { 0.2, 1.0 })
             {
                 BandEqFilter filter;
-                filter.prepare (specFor (rate, 512, 1));
+                filter.prepare (setupFor (rate, 512, 1));
                 configure (filter, frequency, bandwidth, 1.0);
 
                 juce::Random random (1);
@@ -64,7 +64,7 @@ TEST (BandEqFilter, PeaksAtItsGainAndReturnsToUnityAtDC)
         for (const auto& c : cases)
         {
             BandEqFilter filter;
-            filter.prepare (specFor (rate, 512, 1));
+            filter.prepare (setupFor (rate, 512, 1));
             configure (filter, c.frequency, c.bandwidth, c.gain);
             const auto response = responseOf (filter, rate);
 
@@ -79,7 +79,7 @@ TEST (BandEqFilter, ABoostAtTheTopKeepsItsGainAtNyquist)
     for (const auto rate : testRates)
     {
         BandEqFilter filter;
-        filter.prepare (specFor (rate, 512, 1));
+        filter.prepare (setupFor (rate, 512, 1));
         configure (filter, filter.getHighestFrequency(), 1, 5);
         const auto response = responseOf (filter, rate);
 
@@ -111,7 +111,7 @@ TEST (BandEqFilter, TheBandEdgesSitAtThePeakDecibelsOverRootTwo)
         {
             const auto rate = testRates[r];
             BandEqFilter filter;
-            filter.prepare (specFor (rate, 512, 1));
+            filter.prepare (setupFor (rate, 512, 1));
             configure (filter, c.frequency, c.bandwidth, c.gain);
             const auto response = responseOf (filter, rate);
             const auto lower = c.lowerEdges[r], upper = lower + c.bandwidth * c.frequency;
@@ -160,7 +160,7 @@ TEST (BandEqFilter, SkirtsAndNyquistFollowTheAnaloguePrototype)
         {
             const auto rate = testRates[r];
             BandEqFilter filter;
-            filter.prepare (specFor (rate, 512, 1));
+            filter.prepare (setupFor (rate, 512, 1));
             configure (filter, c.frequency, c.bandwidth, c.gain);
             const auto response = responseOf (filter, rate);
             const double probes[] = { c.frequency / 2, 2 * c.frequency, rate / 2 };
@@ -177,7 +177,7 @@ TEST (BandEqFilter, LimitsFollowTheSampleRate)
     EXPECT_EQ (filter.getLowestFrequency(), 20.0);
     EXPECT_EQ (filter.getHighestFrequency(), 20000.0);
 
-    filter.prepare (specFor (96000, 512, 2));
+    filter.prepare (setupFor (96000, 512, 2));
     EXPECT_DOUBLE_EQ (filter.getLowestFrequency(), 3.90625);
     EXPECT_NEAR (filter.getHighestFrequency(), 45176.47, 0.01);
 }
@@ -189,7 +189,7 @@ TEST (BandEqFilter, GainAndBandwidthAtOrBelowZeroStayFinite)
             for (const auto bandwidth : { 0.0, -1.0, 0.5 })
             {
                 BandEqFilter filter;
-                filter.prepare (specFor (rate, 512, 1));
+                filter.prepare (setupFor (rate, 512, 1));
                 configure (filter, 1000, bandwidth, gain);
                 EXPECT_TRUE (allCoefficientsFinite (filter)) << gain << ", " << bandwidth;
 
@@ -204,7 +204,7 @@ TEST (BandEqFilter, AFrequencyOutsideTheBandKeepsThePreviousDesign)
         for (const auto frequency : { 0.0, -100.0, rate / 2, rate, std::nan ("") })
         {
             BandEqFilter filter;
-            filter.prepare (specFor (rate, 512, 1));
+            filter.prepare (setupFor (rate, 512, 1));
             configure (filter, 1000, 1, 2);
             const auto before = filter.getCoefficients();
 
@@ -218,7 +218,7 @@ TEST (BandEqFilter, ImpulseThenSilenceEndsInExactZeros)
     for (const auto rate : testRates)
     {
         BandEqFilter filter;
-        filter.prepare (specFor (rate, 512, 2));
+        filter.prepare (setupFor (rate, 512, 2));
         configure (filter, 20, 0.5, 4);
 
         const auto response = impulseResponse (
@@ -238,7 +238,7 @@ TEST (BandEqFilter, ABypassedContextLeavesTheStateAlone)
 {
     const auto ringingFilter = [] (BandEqFilter& filter)
     {
-        filter.prepare (specFor (48000, 64, 1));
+        filter.prepare (setupFor (48000, 64, 1));
         configure (filter, 1000, 1, 2);
         juce::AudioBuffer<double> block (1, 64);
         block.clear();

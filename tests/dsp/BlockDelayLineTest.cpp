@@ -4,7 +4,7 @@
 
 namespace
 {
-juce::dsp::ProcessSpec specFor (int maximumBlockSize, int channels = 2)
+juce::dsp::ProcessSpec setupFor (int maximumBlockSize, int channels = 2)
 {
     return { 48000.0, (juce::uint32) maximumBlockSize, (juce::uint32) channels };
 }
@@ -55,7 +55,7 @@ void expectDelay (BlockDelayLine& line, int delay, std::initializer_list<int> bl
 TEST (BlockDelayLine, TheFirstBlockOfALongerDelayIsSilent)
 {
     BlockDelayLine line;
-    line.prepare (specFor (32), 48);
+    line.prepare (setupFor (32), 48);
 
     juce::AudioBuffer<double> block (2, 32);
     for (int round = 0; round < 2; ++round)
@@ -87,7 +87,7 @@ TEST (BlockDelayLine, DelaysAcrossManyWrapsForAnyBlockSizes)
     for (const auto& c : cases)
     {
         BlockDelayLine line;
-        line.prepare (specFor (c.maximumBlock), c.delay);
+        line.prepare (setupFor (c.maximumBlock), c.delay);
         expectDelay (line, c.delay, c.blocks, 5000);
     }
 }
@@ -97,7 +97,7 @@ TEST (BlockDelayLine, ShorterDelaysReadFromTheSameHistory)
     for (auto readDelay : { 0, 1, 20, 48 })
     {
         BlockDelayLine line;
-        line.prepare (specFor (64), 48);
+        line.prepare (setupFor (64), 48);
         expectDelay (line, 48, { 64, 17 }, 2000, readDelay);
     }
 }
@@ -105,14 +105,14 @@ TEST (BlockDelayLine, ShorterDelaysReadFromTheSameHistory)
 TEST (BlockDelayLine, BlocksLongerThanPreparedAreDelayedInPieces)
 {
     BlockDelayLine line;
-    line.prepare (specFor (32), 48);
+    line.prepare (setupFor (32), 48);
     expectDelay (line, 48, { 1000, 5, 333 }, 6000);
 }
 
 TEST (BlockDelayLine, ADelayOfZeroSamplesBypasses)
 {
     BlockDelayLine line;
-    line.prepare (specFor (16), 10);
+    line.prepare (setupFor (16), 10);
     line.setDelaySamples (0);
     EXPECT_TRUE (line.isBypassed());
 

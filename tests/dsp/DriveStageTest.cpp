@@ -13,7 +13,7 @@ namespace
 constexpr double twoPi = 6.283185307179586;
 constexpr double sampleRates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
 
-juce::dsp::ProcessSpec specFor (double rate)
+juce::dsp::ProcessSpec setupFor (double rate)
 {
     return { rate, 512, 2 };
 }
@@ -157,7 +157,7 @@ TEST_F (DriveStage, SineFoldBlockerValues)
         unit->setDrive (1.0f);
     }
     // Driven before the preparation, so no ramp stands between the curve and the output.
-    ready.prepare (specFor (48000.0));
+    ready.prepare (setupFor (48000.0));
 
     for (size_t i = 0; i < std::size (inputs); ++i)
     {
@@ -196,7 +196,7 @@ TEST_F (DriveStage, SineFoldBlocksMatchTheSampleBySampleCurve)
         {
             unit->setMode (1);
             unit->setDrive (1.0f);
-            unit->prepare (specFor (48000.0));
+            unit->prepare (setupFor (48000.0));
         }
 
         juce::Random random (3);
@@ -235,7 +235,7 @@ TEST_F (DriveStage, SineFoldBlocksFollowARunningRampSampleBySample)
     {
         unit->setMode (1);
         unit->setDrive (0.2f);
-        unit->prepare (specFor (1000.0));
+        unit->prepare (setupFor (1000.0));
         unit->setDrive (0.9f);
     }
 
@@ -276,7 +276,7 @@ TEST_F (DriveStage, SineFoldBlocksGiveTheSameInPiecesOfWholeGroups)
     {
         unit->setMode (1);
         unit->setDrive (0.3f);
-        unit->prepare (specFor (48000.0));
+        unit->prepare (setupFor (48000.0));
         unit->setDrive (1.0f);
     }
 
@@ -314,7 +314,7 @@ TEST_F (DriveStage, SineFoldInTurnsMatchesEachChannelAlone)
     {
         unit->setMode (1);
         unit->setDrive (0.7f);
-        unit->prepare (specFor (44100.0));
+        unit->prepare (setupFor (44100.0));
     }
 
     juce::Random random (13);
@@ -353,7 +353,7 @@ TEST_F (DriveStage, CubicBlocksMatchTheSampleBySampleCurveExactly)
                 for (auto* unit : { &block, &single })
                 {
                     unit->setDrive (0.25f);
-                    unit->prepare (specFor (rate));
+                    unit->prepare (setupFor (rate));
                 }
 
                 juce::Random random (5);
@@ -419,7 +419,7 @@ TEST_F (DriveStage, DriveRampsOverSixTenthsOfASecondOncePrepared)
     {
         context.setSampleRate (rate);
         K_726 unit (context);
-        unit.prepare (specFor (rate));
+        unit.prepare (setupFor (rate));
         unit.setDrive (1.0f);
 
         const auto rampLength = (int) std::floor (rate * 0.6);
@@ -450,7 +450,7 @@ TEST_F (DriveStage, DriveJumpsBeforePreparation)
 TEST_F (DriveStage, BypassCutsInAtOnceAndTheRampResumesWhereItStopped)
 {
     K_726 unit (context);
-    unit.prepare (specFor (44100.0));
+    unit.prepare (setupFor (44100.0));
     unit.setDrive (1.0f);
     for (int i = 0; i < 1000; ++i)
         processed (unit, 0.5);
@@ -471,7 +471,7 @@ TEST_F (DriveStage, SineFoldBlockersStartSettledAndRemoveTheOffset)
     K_726 unit (context), twin (context);
     unit.setMode (1);
     unit.setDrive (1.0f);
-    unit.prepare (specFor (48000.0));
+    unit.prepare (setupFor (48000.0));
 
     for (int channel : { 0, 1 })
         EXPECT_NEAR (processed (unit, 0.0, channel), 0.0, 1e-6) << channel;
@@ -495,7 +495,7 @@ TEST_F (DriveStage, PreparationTakesTheProcessWideDcCutoff)
         context.setSampleRate (rate);
 
         K_726 atLoad (context);
-        atLoad.prepare (specFor (rate));
+        atLoad.prepare (setupFor (rate));
         EXPECT_NEAR (measureDcCutoff (atLoad, rate), 3.0, 3e-3) << rate;
 
         // Another plug-in instance, with a context of its own, retunes the process-wide value.
@@ -506,15 +506,15 @@ TEST_F (DriveStage, PreparationTakesTheProcessWideDcCutoff)
         EXPECT_EQ (driveDcCutoffGlobal.load(), 20.0f);
 
         K_726 later (context);
-        later.prepare (specFor (rate));
+        later.prepare (setupFor (rate));
         EXPECT_NEAR (measureDcCutoff (later, rate), 20.0, 2e-2) << rate;
 
         DriveStagePair pair (otherInstance, 15.0);
-        pair.prepare (specFor (rate));
+        pair.prepare (setupFor (rate));
         EXPECT_EQ (driveDcCutoffGlobal.load(), 15.0f);
 
         K_726 afterPair (context);
-        afterPair.prepare (specFor (rate));
+        afterPair.prepare (setupFor (rate));
         EXPECT_NEAR (measureDcCutoff (afterPair, rate), 15.0, 1.5e-2) << rate;
     }
 }
@@ -523,7 +523,7 @@ TEST_F (DriveStage, DcCutoffRetunesAPreparedStage)
 {
     context.setSampleRate (96000.0);
     K_726 unit (context);
-    unit.prepare (specFor (96000.0));
+    unit.prepare (setupFor (96000.0));
     unit.setDcCutoff (10.0f);
     EXPECT_NEAR (measureDcCutoff (unit, 96000.0), 10.0, 1e-2);
 }
@@ -536,7 +536,7 @@ TEST_F (DriveStage, UnusableDcCutoffsAreIgnored)
         unit.setDcCutoff (hz);
         EXPECT_EQ (driveDcCutoffGlobal.load(), 3.0f) << hz;
     }
-    unit.prepare (specFor (44100.0));
+    unit.prepare (setupFor (44100.0));
     EXPECT_NEAR (measureDcCutoff (unit, 44100.0), 3.0, 3e-3);
 }
 
@@ -562,7 +562,7 @@ TEST_F (DriveStage, StaysFiniteUnderRandomUse)
                     unit.setDcCutoff (random.nextFloat() * 30000.0f - 10.0f);
                     break;
                 case 3:
-                    unit.prepare (specFor (rate));
+                    unit.prepare (setupFor (rate));
                     break;
                 default:
                     break;
@@ -585,7 +585,7 @@ TEST_F (DriveStage, BlendsWithPerSampleDrivesMatchTheCurveSampleBySample)
     {
         K_726 cubicUnit (context), foldUnit (context), foldTwin (context);
         for (auto* unit : { &cubicUnit, &foldUnit, &foldTwin })
-            unit->prepare (specFor (48000.0));
+            unit->prepare (setupFor (48000.0));
 
         juce::Random random (11);
         std::vector<double> samples ((size_t) length), drives ((size_t) length);

@@ -34,7 +34,7 @@ juce::AudioBuffer<double> mixOf (DryWetStage& stage, const juce::AudioBuffer<dou
 TEST (DryWetStage, ByDefaultTheOutputIsTheWetBlock)
 {
     DryWetStage stage;
-    stage.prepare (specFor (48000, 512));
+    stage.prepare (setupFor (48000, 512));
 
     juce::Random random (1);
     juce::AudioBuffer<double> dry (2, 512), wet (2, 512);
@@ -59,7 +59,7 @@ TEST (DryWetStage, MixInverseIsLimitedToTheUnitRange)
     {
         DryWetStage stage;
         stage.setMixInverse (c.inverse);
-        stage.prepare (specFor (44100, 64));
+        stage.prepare (setupFor (44100, 64));
         EXPECT_EQ (stage.getMix(), c.mix);
 
         const auto out = mixOf (stage, constant (1.0, 2, 64), constant (-2.0, 2, 64));
@@ -91,7 +91,7 @@ TEST (DryWetStage, MixingRulesAtHalfMix)
             DryWetStage stage;
             stage.setMixInverse (0.5f);
             stage.setMixingRule (c.rule);
-            stage.prepare (specFor (rate, 256));
+            stage.prepare (setupFor (rate, 256));
 
             const auto dryOnly = mixOf (stage, constant (1.0, 2, 256), constant (0.0, 2, 256));
             const auto wetOnly = mixOf (stage, constant (0.0, 2, 256), constant (1.0, 2, 256));
@@ -108,7 +108,7 @@ TEST (DryWetStage, AClearedWetBlockLeavesOnlyTheDryPart)
 {
     DryWetStage stage;
     stage.setMixInverse (0.5f);
-    stage.prepare (specFor (48000, 128));
+    stage.prepare (setupFor (48000, 128));
 
     auto wet = constant (3.0, 2, 128);
     wet.clear();
@@ -126,7 +126,7 @@ TEST (DryWetStage, MixesEveryBlockLengthAndLongerBlocksInPieces)
         {
             DryWetStage stage;
             stage.setMixInverse (0.75f);
-            stage.prepare (specFor (48000, blockSize));
+            stage.prepare (setupFor (48000, blockSize));
 
             juce::Random random (4);
             juce::AudioBuffer<double> dry (2, length), wet (2, length);
@@ -148,7 +148,7 @@ TEST (DryWetStage, MixesEveryBlockLengthAndLongerBlocksInPieces)
 TEST (DryWetStage, AMixChangeWhileRunningArrives)
 {
     DryWetStage stage;
-    stage.prepare (specFor (48000, 480));
+    stage.prepare (setupFor (48000, 480));
     stage.setMixInverse (1.0f);
 
     juce::AudioBuffer<double> out;
@@ -161,7 +161,7 @@ TEST (DryWetStage, AMixChangeWhileRunningArrives)
 TEST (DryWetStage, ProcessAllocatesNothing)
 {
     DryWetStage stage;
-    stage.prepare (specFor (48000, 512));
+    stage.prepare (setupFor (48000, 512));
     auto dry = constant (1.0, 2, 512), wet = constant (0.5, 2, 512);
 
     ScopedAllocationCounter allocations;

@@ -13,7 +13,7 @@ namespace dsptest
 inline constexpr double testRates[] = {44100.0, 48000.0, 96000.0, 192000.0};
 inline constexpr int testBlockSizes[] = {1, 7, 64, 512, 4096};
 
-inline juce::dsp::ProcessSpec specFor (double sampleRate, int maximumBlockSize = 512, int numChannels = 2)
+inline juce::dsp::ProcessSpec setupFor (double sampleRate, int maximumBlockSize = 512, int numChannels = 2)
 {
     return {sampleRate, (juce::uint32) maximumBlockSize, (juce::uint32) numChannels};
 }

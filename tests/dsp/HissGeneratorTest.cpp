@@ -34,7 +34,7 @@ std::vector<std::vector<double>> hissOf (HissGenerator& hiss, double sampleRate,
 void setUp (HissGenerator& hiss, double sampleRate, double level, double multiplier, bool voicing,
             int channels = 2, unsigned seed = 77)
 {
-    hiss.prepare (specFor (sampleRate, 512, channels));
+    hiss.prepare (setupFor (sampleRate, 512, channels));
     hiss.setSeed (seed);
     hiss.setLevel (level);
     hiss.setGain (multiplier);
@@ -112,7 +112,7 @@ TEST (HissGenerator, AddsNothingUntilItHasALevelMultiplier)
 {
     stk::DSPContext context;
     HissGenerator hiss (context);
-    hiss.prepare (specFor (44100.0));
+    hiss.prepare (setupFor (44100.0));
     hiss.setLevel (100.0);
 
     juce::Random random (1);

@@ -104,7 +104,7 @@ TEST (StereoFilter, ResponseOfEveryTypeAtEveryRate)
         for (const auto& c : cases)
         {
             StereoFilter filter (c.type);
-            filter.prepare (specFor (rate));
+            filter.prepare (setupFor (rate));
             filter.setFrequency (c.frequency, -1);
             filter.setQ (c.q, -1);
             filter.setGain (c.gain, -1);
@@ -160,7 +160,7 @@ TEST (StereoFilter, TheQShapesThePeakAndShelfSkirts)
         for (const auto& c : cases)
         {
             StereoFilter filter (c.type);
-            filter.prepare (specFor (rate));
+            filter.prepare (setupFor (rate));
             filter.setFrequency (1000, -1);
             filter.setQ (c.q, -1);
             filter.setGain (4, -1);
@@ -177,7 +177,7 @@ TEST (StereoFilter, TheQShapesThePeakAndShelfSkirts)
 
         // Each channel has its own Q.
         StereoFilter filter (StereoFilter::peak);
-        filter.prepare (specFor (rate));
+        filter.prepare (setupFor (rate));
         filter.setFrequency (1000, -1);
         filter.setQ (0.5f, 4.0f);
         filter.setGain (4, -1);
@@ -195,7 +195,7 @@ TEST (StereoFilter, ChannelsAreTunedSeparately)
     for (const auto rate : testRates)
     {
         StereoFilter filter (StereoFilter::lowPass);
-        filter.prepare (specFor (rate));
+        filter.prepare (setupFor (rate));
         filter.setFrequency (500, 2000);
         filter.setQ (0.70710678f, -1);
 
@@ -211,7 +211,7 @@ TEST (StereoFilter, UnityGainBellsAndShelvesAreTransparent)
         for (const auto rate : testRates)
         {
             StereoFilter filter (type);
-            filter.prepare (specFor (rate));
+            filter.prepare (setupFor (rate));
             filter.setFrequency (1000, 3000);
             filter.setQ (2, -1);
             filter.setGain (1, -1);
@@ -238,7 +238,7 @@ TEST (StereoFilter, FrequenciesAboveTheGuardStopThereAndSettle)
     for (const auto rate : testRates)
     {
         StereoFilter filter (StereoFilter::lowPass);
-        filter.prepare (specFor (rate));
+        filter.prepare (setupFor (rate));
         filter.setQ (0.70710678f, -1);
         filter.setFrequency ((float) (0.6 * rate), -1);
 
@@ -252,7 +252,7 @@ TEST (StereoFilter, FrequenciesAboveTheGuardStopThereAndSettle)
     }
 
     StereoFilter filter (StereoFilter::peak);
-    filter.prepare (specFor (48000));
+    filter.prepare (setupFor (48000));
     filter.setFrequency (30000, -1);
     settle (filter);
     EXPECT_EQ (filter.getFrequency (0), 22848.0f);
@@ -273,7 +273,7 @@ TEST (StereoFilter, ARampTakesTheSameBlocksWhateverTheirLength)
         for (const auto blockSize : testBlockSizes)
         {
             StereoFilter filter (StereoFilter::lowPass);
-            filter.prepare (specFor (c.rate, blockSize));
+            filter.prepare (setupFor (c.rate, blockSize));
             filter.setFrequency (1000, -1);
 
             std::vector<float> trajectory;
@@ -300,7 +300,7 @@ TEST (StereoFilter, ARampTakesTheSameBlocksWhateverTheirLength)
 TEST (StereoFilter, ModulationRampsOverTwoTenthsOfASecondOfBlocks)
 {
     StereoFilter filter (StereoFilter::peak);
-    filter.prepare (specFor (44100, 64));
+    filter.prepare (setupFor (44100, 64));
     filter.setFrequency (1000, -1);
     settle (filter, 64);
     filter.setFrequencyModulation (0.1f, -0.1f);
@@ -319,7 +319,7 @@ TEST (StereoFilter, ModulationRampsOverTwoTenthsOfASecondOfBlocks)
 TEST (StereoFilter, RightValuesAtOrBelowZeroFollowTheLeft)
 {
     StereoFilter filter (StereoFilter::peak);
-    filter.prepare (specFor (44100));
+    filter.prepare (setupFor (44100));
 
     filter.setFrequency (0, -1);
     settle (filter);
@@ -347,7 +347,7 @@ TEST (StereoFilter, BandEqLimitsItsQAndGain)
     const auto measureAtCentre = [] (float q, float gain)
     {
         StereoFilter filter (StereoFilter::bandEq);
-        filter.prepare (specFor (48000));
+        filter.prepare (setupFor (48000));
         filter.setFrequency (1000, -1);
         filter.setQ (q, -1);
         filter.setGain (gain, -1);
@@ -367,7 +367,7 @@ TEST (StereoFilter, ABandEqAtTheTopOfItsRangeKeepsItsNyquistGain)
     {
         // Held at the band filter's highest frequency, Q 1 and gain 5: 13.8736 dB at Nyquist.
         StereoFilter filter (StereoFilter::bandEq);
-        filter.prepare (specFor (rate));
+        filter.prepare (setupFor (rate));
         filter.setFrequency ((float) (0.6 * rate), -1);
         filter.setQ (1, -1);
         filter.setGain (5, -1);
@@ -384,7 +384,7 @@ TEST (StereoFilter, QAndGainAtOrBelowZeroStayFinite)
         for (const auto value : { 0.0f, -2.0f })
         {
             StereoFilter filter (type);
-            filter.prepare (specFor (48000));
+            filter.prepare (setupFor (48000));
             filter.setFrequency (1000, -1);
             filter.setQ (value, value);
             filter.setGain (value, value);
@@ -407,7 +407,7 @@ TEST (StereoFilter, QAndGainAtOrBelowZeroStayFinite)
 TEST (StereoFilter, AFrequencyModulatedToZeroKeepsTheLastDesign)
 {
     StereoFilter filter (StereoFilter::lowPass);
-    filter.prepare (specFor (48000));
+    filter.prepare (setupFor (48000));
     filter.setFrequency (1000, -1);
     filter.setQ (0.70710678f, -1);
     settle (filter);
@@ -423,7 +423,7 @@ TEST (StereoFilter, AFrequencyModulatedToZeroKeepsTheLastDesign)
 TEST (StereoFilter, OnlyTheFirstTwoChannelsAreFiltered)
 {
     StereoFilter filter (StereoFilter::highPass);
-    filter.prepare (specFor (48000, 512, 3));
+    filter.prepare (setupFor (48000, 512, 3));
     filter.setFrequency (2000, -1);
     settle (filter);
 
@@ -442,7 +442,7 @@ TEST (StereoFilter, OnlyTheFirstTwoChannelsAreFiltered)
 TEST (StereoFilter, BypassLeavesAudioAloneButRampsGoOn)
 {
     StereoFilter filter (StereoFilter::lowPass);
-    filter.prepare (specFor (44100));
+    filter.prepare (setupFor (44100));
     filter.setBypassed (true);
     filter.setFrequency (1000, -1);
 
@@ -469,7 +469,7 @@ TEST (StereoFilter, ImpulseThenSilenceEndsInExactZeros)
         for (const auto rate : testRates)
         {
             StereoFilter filter (type);
-            filter.prepare (specFor (rate));
+            filter.prepare (setupFor (rate));
             filter.setFrequency (20, -1);
             filter.setQ (2, -1);
             filter.setGain (4, -1);
@@ -491,7 +491,7 @@ TEST (StereoFilter, RandomValidSettingsNeverGiveNaN)
         for (const auto rate : testRates)
         {
             StereoFilter filter (type);
-            filter.prepare (specFor (rate, 512));
+            filter.prepare (setupFor (rate, 512));
 
             juce::AudioBuffer<double> block (2, 512);
             for (int round = 0; round < 200; ++round)
@@ -522,7 +522,7 @@ TEST (StereoFilter, ProcessAndSettersAllocateNothing)
     for (int type = StereoFilter::firstOrderLowPass; type <= StereoFilter::highShelf; ++type)
     {
         StereoFilter filter (type);
-        filter.prepare (specFor (48000, 512));
+        filter.prepare (setupFor (48000, 512));
         juce::AudioBuffer<double> block (2, 512);
 
         ScopedAllocationCounter allocations;

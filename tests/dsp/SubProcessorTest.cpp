@@ -136,7 +136,7 @@ TEST (SubProcessor, ABandThatIsOffPassesAudioBitForBit)
         settings.on = 0.0f;
         settings.gainDb = 9.0f;
         configure (band, settings);
-        band.prepare (specFor (rate, blockSize));
+        band.prepare (setupFor (rate, blockSize));
 
         juce::Random random (7);
         juce::AudioBuffer<double> block (2, blockSize), copy (2, blockSize), key (2, blockSize);
@@ -177,10 +177,10 @@ TEST (SubProcessor, RatioOneIsTheStaticPeakFilterOfTheSetGain)
             settings.thresholdDb = -60.0f;
             // Set before preparing: the settings must survive it.
             configure (band, settings);
-            band.prepare (specFor (rate, blockSize));
+            band.prepare (setupFor (rate, blockSize));
 
             StereoFilter reference (StereoFilter::peak);
-            reference.prepare (specFor (rate, blockSize));
+            reference.prepare (setupFor (rate, blockSize));
             reference.setFrequency (c.frequency, -1.0f);
             reference.setQ (c.q, -1.0f);
             reference.setGain (juce::Decibels::decibelsToGain (c.gainDb), -1.0f);
@@ -232,7 +232,7 @@ TEST (SubProcessor, ALoudToneInTheBandCutsOrBoostsByTheAveragedChange)
             settings.direction = c.direction;
             settings.gainDb = c.gainDb;
             configure (band, settings);
-            band.prepare (specFor (rate, blockSize));
+            band.prepare (setupFor (rate, blockSize));
 
             const auto run = runTone (band, { 1000.0, rate }, blockSize);
             const auto where = "direction " + std::to_string (c.direction) + " at " + std::to_string (rate) +
@@ -302,7 +302,7 @@ TEST (SubProcessor, AttackAndReleaseShapeTheSteadyChange)
                 settings.gainDb = c.gainDb;
                 settings.direction = c.direction;
                 configure (band, settings);
-                band.prepare (specFor (rate, blockSize));
+                band.prepare (setupFor (rate, blockSize));
 
                 Tone tone { rate / 64.0, rate };
                 tone.amplitudes[1] = 0.5;
@@ -339,7 +339,7 @@ TEST (SubProcessor, TheSideChainBandDecidesWhatIsDetected)
             settings.sideLowPass = c.lowPass;
             settings.sideHighPass = c.highPass;
             configure (band, settings);
-            band.prepare (specFor (rate, blockSize));
+            band.prepare (setupFor (rate, blockSize));
 
             const auto run = runTone (band, { c.toneHz, rate }, blockSize);
 
@@ -359,7 +359,7 @@ TEST (SubProcessor, AMonoSideChainDrivesTheLeftGainOnly)
         {
             SubProcessor band;
             configure (band, {});
-            band.prepare (specFor (rate, blockSize, 1));
+            band.prepare (setupFor (rate, blockSize, 1));
 
             const auto run = runTone (band, { 1000.0, rate }, blockSize, 1, 1);
             EXPECT_NEAR (run.gainDb[0], fullScaleSineChangeDb, 0.3) << rate << ", block " << blockSize;
@@ -372,7 +372,7 @@ TEST (SubProcessor, AMonoSideChainDrivesTheLeftGainOnly)
             Settings settings;
             settings.gainDb = 3.0f;
             configure (band, settings);
-            band.prepare (specFor (rate, blockSize, 2));
+            band.prepare (setupFor (rate, blockSize, 2));
 
             const auto run = runTone (band, { 1000.0, rate }, blockSize, 2, 1);
             EXPECT_NEAR (run.gainDb[0], 3.0 + fullScaleSineChangeDb, 0.3) << rate << ", block " << blockSize;
@@ -406,7 +406,7 @@ TEST (SubProcessor, TheGainMeterReadsTheBandsEffectiveGain)
             settings.gainDb = c.gainDb;
             settings.ratio = c.ratio;
             configure (band, settings);
-            band.prepare (specFor (rate, 512));
+            band.prepare (setupFor (rate, 512));
 
             Tone tone { 1000.0, rate };
             tone.amplitudes[0] = c.leftAmplitude;
@@ -432,12 +432,12 @@ TEST (SubProcessor, SideChainListenOutputsTheFilteredKey)
         settings.sideHighPass = 1000.0f;
         settings.listen = 1.0f;
         configure (band, settings);
-        band.prepare (specFor (rate, blockSize));
+        band.prepare (setupFor (rate, blockSize));
 
         StereoFilter lowPass (StereoFilter::lowPass), highPass (StereoFilter::highPass);
         for (auto* f : { &lowPass, &highPass })
         {
-            f->prepare (specFor (rate, blockSize));
+            f->prepare (setupFor (rate, blockSize));
             f->setQ (0.707f, -1.0f);
         }
         lowPass.setFrequency (20000.0f, -1.0f);
@@ -533,7 +533,7 @@ TEST (SubProcessor, EachParameterIndexReachesItsTarget)
         for (const auto& c : cases)
         {
             SubProcessor band;
-            band.prepare (specFor (rate, 64));
+            band.prepare (setupFor (rate, 64));
             band.setParameter (c.index, c.value);
             settle (band);
 
@@ -549,7 +549,7 @@ TEST (SubProcessor, BadKeySamplesLeaveTheBandAtItsSetGain)
     Settings settings;
     settings.gainDb = 4.0f;
     configure (band, settings);
-    band.prepare (specFor (48000.0, 64));
+    band.prepare (setupFor (48000.0, 64));
 
     juce::Random random (5);
     juce::AudioBuffer<double> block (2, 64), key (2, 64);
@@ -574,7 +574,7 @@ TEST (SubProcessor, ProcessAndSetParameterNeverAllocate)
         for (auto blockSize : testBlockSizes)
         {
             SubProcessor band;
-            band.prepare (specFor (48000.0, blockSize, numChannels));
+            band.prepare (setupFor (48000.0, blockSize, numChannels));
 
             juce::AudioBuffer<double> block (numChannels, blockSize), key (numChannels, blockSize);
             Tone tone { 1000.0, 48000.0 };
@@ -607,7 +607,7 @@ TEST (SubProcessor, TheGainMeterHoldsForItsTimeInShortHostBlocks)
         settings.gainDb = 6.0f;
         settings.ratio = 1.0f;
         configure (band, settings);
-        band.prepare (specFor (48000.0, 4096, numChannels));
+        band.prepare (setupFor (48000.0, 4096, numChannels));
 
         juce::AudioBuffer<double> block (numChannels, 48), key (numChannels, 48);
         const auto run = [&]

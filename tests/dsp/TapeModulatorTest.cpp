@@ -15,7 +15,7 @@ namespace
 ModDelayLine preparedLine (double sampleRate = 44100.0)
 {
     ModDelayLine line;
-    line.prepare (specFor (sampleRate), 0.2);
+    line.prepare (setupFor (sampleRate), 0.2);
     line.setSmoothing (0.0f);
     return line;
 }
@@ -23,7 +23,7 @@ ModDelayLine preparedLine (double sampleRate = 44100.0)
 // A modulator standing still at its centre delay.
 void prepareAtRest (TapeModulator& modulator, double sampleRate, int blockSize = 512, int channels = 2)
 {
-    modulator.prepare (specFor (sampleRate, blockSize, channels));
+    modulator.prepare (setupFor (sampleRate, blockSize, channels));
     modulator.depth = 0.0;
     modulator.update();
     modulator.reset();
@@ -209,7 +209,7 @@ TEST (TapeModulator, AtFullDepthTheDelaySwingsWithinZeroToTwiceTheCentre)
         modulator.wideRange = true;
         modulator.wowPercent = 100.0f;
         modulator.flutterPercent = flutter;
-        modulator.prepare (specFor (rate, 16));
+        modulator.prepare (setupFor (rate, 16));
         ASSERT_EQ (modulator.depth.load(), 1.0);
 
         juce::AudioBuffer<double> block (2, 16);
@@ -237,7 +237,7 @@ TEST (TapeModulator, TheDelaySwingsAtTheLfoRate)
     modulator.wideRange = true;
     modulator.wowPercent = 10.0f;
     modulator.flutterPercent = 10.0f;
-    modulator.prepare (specFor (rate, 32));
+    modulator.prepare (setupFor (rate, 32));
 
     juce::AudioBuffer<double> block (2, 32);
     const auto centre = (float) (1.1 * rate / 1000.0);
@@ -261,7 +261,7 @@ TEST (TapeModulator, BypassedItGivesTheDryInputOnceTheMixerHasRampedDown)
     modulator.wideRange = true;
     modulator.wowPercent = 100.0f;
     modulator.flutterPercent = 100.0f;
-    modulator.prepare (specFor (rate, 256));
+    modulator.prepare (setupFor (rate, 256));
     modulator.bypassed = true;
     modulator.update();
 
@@ -308,8 +308,8 @@ TEST (TapeModulator, AMonoBlockRunsTheFirstLine)
         modulator->wowPercent = 100.0f;
         modulator->flutterPercent = 60.0f;
     }
-    mono.prepare (specFor (48000.0, 64, 1));
-    stereo.prepare (specFor (48000.0, 64, 2));
+    mono.prepare (setupFor (48000.0, 64, 1));
+    stereo.prepare (setupFor (48000.0, 64, 2));
 
     std::vector<double> input;
     const auto a = processNoise (mono, input, 9600, 64, 1);
@@ -324,7 +324,7 @@ TEST (TapeModulator, BlocksLongerThanPreparedGoThroughInPieces)
     {
         modulator->wowPercent = 70.0f;
         modulator->flutterPercent = 30.0f;
-        modulator->prepare (specFor (44100.0, 64));
+        modulator->prepare (setupFor (44100.0, 64));
     }
 
     std::vector<double> input;
@@ -338,7 +338,7 @@ TEST (TapeModulator, BlocksLongerThanPreparedGoThroughInPieces)
 TEST (TapeModulator, ProcessingAllocatesNothing)
 {
     TapeModulator modulator;
-    modulator.prepare (specFor (96000.0, 512));
+    modulator.prepare (setupFor (96000.0, 512));
     juce::AudioBuffer<double> block (2, 2000);
     block.clear();
 
@@ -370,7 +370,7 @@ TEST (TapeModulator, EachDelayTimeIsTheCentreSwungByTheLibrarySineOfTheLfoPhase)
         modulator.wideRange = c.wide;
         modulator.wowPercent = c.wow;
         modulator.flutterPercent = c.flutter;
-        modulator.prepare (specFor (c.sampleRate, 2));
+        modulator.prepare (setupFor (c.sampleRate, 2));
 
         const auto twoPi = juce::MathConstants<double>::twoPi;
         const auto increment = twoPi / c.sampleRate * modulator.rate.load();
@@ -406,7 +406,7 @@ TEST (TapeModulator, AChangeOfMixRampsWetAndDryOverFiftyMilliseconds)
     constexpr double rate = 48000.0;
     constexpr int block = 512, rampLength = 2400;
     TapeModulator modulator;
-    modulator.prepare (specFor (rate, block));
+    modulator.prepare (setupFor (rate, block));
     modulator.depth = 0.0;
     modulator.gain = 2.0;
     modulator.update();
@@ -447,7 +447,7 @@ TEST (ModDelayLine, APairGivesWhatEachLineGivesSampleBySample)
         ModDelayLine pair[2], alone[2];
         for (auto* line : { &pair[0], &pair[1], &alone[0], &alone[1] })
         {
-            line->prepare (specFor (48000.0), 0.2);
+            line->prepare (setupFor (48000.0), 0.2);
             line->setSmoothing (17.0f);
             line->setDelayMs (1.1f);
             line->snapToTarget();

@@ -79,7 +79,7 @@ TEST (ToneSection, WorkedSettings)
         for (const auto& c : cases)
         {
             ToneSection section;
-            section.prepare (specFor (rate));
+            section.prepare (setupFor (rate));
             apply (section, c.fields);
             updateAndSettle (section);
 
@@ -113,7 +113,7 @@ TEST (ToneSection, WorkedSettings)
 TEST (ToneSection, SpreadsScaleEachChannel)
 {
     ToneSection section;
-    section.prepare (specFor (48000));
+    section.prepare (setupFor (48000));
     apply (section, {6, 1, 0.17f, 0});
     section.setFrequencyOffset (200);
     section.update (0.5f, 0.25f);
@@ -131,7 +131,7 @@ TEST (ToneSection, TheCompanionRunsOnlyWhileCutting)
     for (const auto rate : testRates)
     {
         ToneSection section;
-        section.prepare (specFor (rate));
+        section.prepare (setupFor (rate));
         const auto responseAtCentre = [&]
         {
             const auto response =
@@ -172,7 +172,7 @@ TEST (ToneSection, AmountsAndCurvesBeyondTheTablesUseTheirEnds)
     for (const auto& c : cases)
     {
         ToneSection section;
-        section.prepare (specFor (48000));
+        section.prepare (setupFor (48000));
         apply (section, {c.amount, c.curveIndex, 0.17f, 0});
         updateAndSettle (section);
 
@@ -190,7 +190,7 @@ TEST (ToneSection, AmountsAndCurvesBeyondTheTablesUseTheirEnds)
 TEST (ToneSection, UpdateAndProcessAllocateNothing)
 {
     ToneSection section;
-    section.prepare (specFor (48000));
+    section.prepare (setupFor (48000));
     juce::AudioBuffer<double> block (2, 512);
 
     ScopedAllocationCounter allocations;
