@@ -38,8 +38,8 @@ void PluginProcessor::allocateBlockBuffers (const juce::dsp::ProcessSpec& setup)
 
     for (auto* buffer :
          { &dryBuffer, &workBuffer, &singlePrecisionBlock, &widenerMidBuffer, &widenerSideBuffer,
-           &bandKeyBuffer, &bandKeyCopies[0], &bandKeyCopies[1], &bandKeyCopies[2], &bandKeyCopies[3],
-           &bandKeyCopies[4], &stageBuffers[0], &stageBuffers[1], &stageBuffers[2] })
+           &bandKeyCopies[0], &bandKeyCopies[1], &bandKeyCopies[2], &bandKeyCopies[3], &bandKeyCopies[4],
+           &stageBuffers[0], &stageBuffers[1], &stageBuffers[2] })
         buffer->setSize (channels, samples);
 
     const juce::dsp::ProcessSpec delaySpec { setup.sampleRate, setup.maximumBlockSize,

@@ -238,8 +238,8 @@ public:
     std::unique_ptr<K_714> delayUnits[2];
     std::unique_ptr<RampedGain> inputGain, outputGain, widenerGain;
     juce::AudioBuffer<double> widenerMidBuffer, widenerSideBuffer;
-    // The key copy of the block for the bands, and each band's own copy of it.
-    juce::AudioBuffer<double> bandKeyBuffer, bandKeyCopies[5];
+    // Each band's own copy of the block, for its key.
+    juce::AudioBuffer<double> bandKeyCopies[5];
     // Working copies of the filter-mode and mid/side stages.
     juce::AudioBuffer<double> stageBuffers[3];
     // Keeps the output aligned with the reported latency while "THRU" skips the modulation.
