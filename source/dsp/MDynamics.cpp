@@ -139,20 +139,11 @@ inline void lawOnTwo (const Law& law, const double* envelope, float* gainDb, flo
     _mm_storel_pi ((__m64*) contribution, taken);
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline __m256d selectPd (__m256d mask, __m256d a, __m256d b)
-{
-    return _mm256_or_pd (_mm256_and_pd (mask, a), _mm256_andnot_pd (mask, b));
-}
-
 // The same on four values at once, where the processor has AVX2: every lane does the two-lane
 // form's arithmetic, so a value gets the same result either way.
 __attribute__ ((target ("avx2"))) void lawOnFours (const Law& law, const double* envelope, float* gainDb,
                                                    float* contribution, int count)
 {
-    const auto mantissaMask = _mm256_set1_epi64x (0x000fffffffffffffll);
-    const auto exponentOfOne = _mm256_set1_epi64x (0x3ff0000000000000ll);
-    const auto magicBits = _mm256_set1_epi64x (0x4330000000000000ll);
-    const auto one = _mm256_set1_pd (1.0);
     // The law's constants in registers: the stores of results cannot be taken to change them.
     const auto dbPerOctave = _mm256_set1_pd (law.dbPerOctave), threshold = _mm256_set1_pd (law.thresholdDb);
     const auto hv = _mm_set1_ps (law.h), minusH = _mm_sub_ps (_mm_setzero_ps(), hv);
@@ -164,37 +155,18 @@ __attribute__ ((target ("avx2"))) void lawOnFours (const Law& law, const double*
     alignas (16) float differences[chunk];
 
     for (int i = 0; i + 4 <= count; i += 4)
-    {
-        const auto y = _mm256_loadu_pd (envelope + i);
-
-        // fastmath::log2, step for step.
-        const auto bits = _mm256_castpd_si256 (y);
-        auto m = _mm256_castsi256_pd (_mm256_or_si256 (_mm256_and_si256 (bits, mantissaMask), exponentOfOne));
-        auto e =
-            _mm256_sub_pd (_mm256_castsi256_pd (_mm256_or_si256 (_mm256_srli_epi64 (bits, 52), magicBits)),
-                           _mm256_set1_pd (4503599627370496.0 + 1023.0));
-        const auto high = _mm256_cmp_pd (m, _mm256_set1_pd (1.4142135623730951), _CMP_GT_OS);
-        m = selectPd (high, _mm256_mul_pd (m, _mm256_set1_pd (0.5)), m);
-        e = selectPd (high, _mm256_add_pd (e, one), e);
-        const auto s = _mm256_div_pd (_mm256_sub_pd (m, one), _mm256_add_pd (m, one));
-        const auto z = _mm256_mul_pd (s, s);
-        auto p = _mm256_set1_pd (fastmath::log2Leading);
-        for (const auto c : fastmath::log2Series)
-            p = _mm256_add_pd (_mm256_mul_pd (p, z), _mm256_set1_pd (c));
-        _mm256_store_pd (log2s + i,
-                         _mm256_add_pd (e, _mm256_mul_pd (_mm256_set1_pd (2.0 * 1.4426950408889634),
-                                                          _mm256_mul_pd (s, p))));
-    }
+        _mm256_store_pd (log2s + i, fastmath::log2 (_mm256_loadu_pd (envelope + i)));
 
     for (int i = 0; i + 4 <= count; i += 4)
     {
         const auto y = _mm256_loadu_pd (envelope + i);
         const auto logDb = _mm256_mul_pd (dbPerOctave, _mm256_load_pd (log2s + i));
         const auto floor = _mm256_set1_pd (floorDb);
-        const auto finiteDb = selectPd (_mm256_cmp_pd (logDb, floor, _CMP_GT_OS), logDb, floor);
-        const auto realDb = selectPd (_mm256_cmp_pd (y, _mm256_set1_pd (maxFinite), _CMP_LE_OS), finiteDb,
-                                      _mm256_set1_pd (infinity));
-        const auto levelDb = selectPd (_mm256_cmp_pd (y, _mm256_setzero_pd(), _CMP_GT_OS), realDb, floor);
+        const auto finiteDb = fastmath::select (_mm256_cmp_pd (logDb, floor, _CMP_GT_OS), logDb, floor);
+        const auto realDb = fastmath::select (_mm256_cmp_pd (y, _mm256_set1_pd (maxFinite), _CMP_LE_OS),
+                                              finiteDb, _mm256_set1_pd (infinity));
+        const auto levelDb =
+            fastmath::select (_mm256_cmp_pd (y, _mm256_setzero_pd(), _CMP_GT_OS), realDb, floor);
 
         _mm_store_ps (differences + i, _mm256_cvtpd_ps (_mm256_sub_pd (levelDb, threshold)));
     }
