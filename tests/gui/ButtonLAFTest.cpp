@@ -1,6 +1,8 @@
 #include "gui/controls/ButtonLAF.h"
 #include "GuiTestSupport.h"
 
+#include <vector>
+
 using namespace k530test;
 
 namespace
@@ -78,6 +80,47 @@ const auto red = juce::Colour (0xffd01010), green = juce::Colour (0xff10d010),
            orange = juce::Colour (0xffff9000), dark = juce::Colour (0xff202020),
            magenta = juce::Colour (0xffd010d0), cyan = juce::Colour (0xff10d0d0);
 
+// What an arrow picture shows: how many chevrons cross its centre column, and whether their tips
+// point up, that is whether the lit shape narrows toward its top.
+struct Arrow
+{
+    int chevrons = 0;
+    bool pointsUp = false;
+};
+
+Arrow arrowIn (const juce::Image& picture)
+{
+    const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
+    const auto lit = [&data] (int x, int y) { return data.getPixelColour (x, y).getAlpha() >= 128; };
+    Arrow arrow;
+
+    const auto centre = picture.getWidth() / 2;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        if (lit (centre, y) && (y == 0 || ! lit (centre, y - 1)))
+            ++arrow.chevrons;
+
+    std::vector<int> rowWidths; // of the rows that hold lit pixels, top to bottom
+    for (int y = 0; y < picture.getHeight(); ++y)
+    {
+        int left = picture.getWidth(), right = -1;
+        for (int x = 0; x < picture.getWidth(); ++x)
+        {
+            if (lit (x, y))
+            {
+                left = juce::jmin (left, x);
+                right = juce::jmax (right, x);
+            }
+        }
+
+        if (right >= left)
+            rowWidths.push_back (right - left + 1);
+    }
+
+    const auto rows = rowWidths.size();
+    arrow.pointsUp = rows >= 2 && rowWidths[0] + rowWidths[1] < rowWidths[rows - 1] + rowWidths[rows - 2];
+    return arrow;
+}
+
 juce::Image twoFrames (int width, int frameHeight, juce::Colour off, juce::Colour on)
 {
     juce::Image strip (juce::Image::ARGB, width, 2 * frameHeight, true);
@@ -102,6 +145,35 @@ TEST (ButtonLAF, EveryStyleCutsItsStripIntoTheFramesOfItsTable)
             EXPECT_EQ (frame.getWidth(), row.frameWidth);
             EXPECT_EQ (frame.getHeight(), row.frameHeight);
         }
+    }
+}
+
+TEST (ButtonLAF, TheExpandButtonsShowTheirOwnArrowsFromTheEmbeddedArt)
+{
+    struct Case
+    {
+        int style;
+        bool on;
+        Arrow expected;
+    };
+    // The deck's button offers to open upward while the deck is collapsed; the lower bar's the
+    // mirror image. The centroid of the lit pixels does not tell the direction; the shape does.
+    const Case cases[] = {
+        { 46, false, { 2, true } },
+        { 46, true, { 1, false } },
+        { 47, false, { 2, false } },
+        { 47, true, { 1, true } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.style) + (c.on ? " on" : " off"));
+        LAFs::ButtonLAF look (c.style, false, false);
+        DrawnButton drawn (look, 33, 26);
+        drawn.button.setToggleState (c.on, juce::dontSendNotification);
+        const auto arrow = arrowIn (snapshotOf (drawn.button));
+        EXPECT_EQ (arrow.chevrons, c.expected.chevrons);
+        EXPECT_EQ (arrow.pointsUp, c.expected.pointsUp);
     }
 }
 

@@ -332,7 +332,9 @@ juce::Image drawChain (const Entry& entry)
 
 juce::Image drawChevrons (const Entry& entry, bool firstKind)
 {
-    // First kind: double chevron up (off), single chevron down (on); the second the other way.
+    // First kind, the deck's button (the deck opens above it): double chevron up while the deck
+    // is collapsed, single chevron down while it is open. The second kind, the lower bar's, the
+    // other way.
     return stack (entry,
                   [firstKind] (Canvas& c, int i)
                   {
@@ -604,8 +606,8 @@ void addControlArt (Registry& registry)
     registry["S_button.png"] = drawSizeButton;
 
     registry["K530_LED_BTN_lock_IO.png"] = drawChain;
-    registry["K530_XPND_REELS.png"] = [] (const Entry& e) { return drawChevrons (e, true); };
-    registry["K530_XPND_FX.png"] = [] (const Entry& e) { return drawChevrons (e, false); };
+    registry["K530_XPND_FX.png"] = [] (const Entry& e) { return drawChevrons (e, true); };
+    registry["K530_XPND_REELS.png"] = [] (const Entry& e) { return drawChevrons (e, false); };
     registry["K530_BTN_rawIN.png"] = drawRawIn;
     registry["K530_BTN_FX.png"] = drawFlangeButton;
 
