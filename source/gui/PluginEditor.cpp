@@ -33,6 +33,44 @@ namespace menuResult
 constexpr int about = 1, firstGuide = 3, lastGuide = 16, defaultSize = 17, fade = 18, hissDim = 19,
               colourBlind = 20;
 }
+
+// The window's corner resizer shares its square with the size button, whose picture reaches
+// into it: over that picture clicks go to the button and no stripes are drawn; the rest of the
+// square still resizes.
+class CornerBesideSizeButton : public juce::ResizableCornerComponent
+{
+public:
+    CornerBesideSizeButton (juce::Component& editor, juce::ComponentBoundsConstrainer* constrainer,
+                            juce::Component& sizeButtonToKeepClear)
+        : juce::ResizableCornerComponent (&editor, constrainer)
+        , sizeButton (&sizeButtonToKeepClear)
+    {
+    }
+
+private:
+    bool hitTest (int x, int y) override
+    {
+        return ! sizeButtonArea().contains (x, y) && juce::ResizableCornerComponent::hitTest (x, y);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.excludeClipRegion (sizeButtonArea());
+        juce::ResizableCornerComponent::paint (g);
+    }
+
+    // The button's picture fills its box.
+    juce::Rectangle<int> sizeButtonArea() const
+    {
+        if (sizeButton == nullptr || ! sizeButton->isVisible() ||
+            sizeButton->getParentComponent() != getParentComponent())
+            return {};
+
+        return sizeButton->getBounds() - getPosition();
+    }
+
+    juce::Component::SafePointer<juce::Component> sizeButton;
+};
 } // namespace
 
 PluginEditor::PluginEditor (PluginProcessor& p)
@@ -184,11 +222,28 @@ void PluginEditor::setUpResizing()
     }
 
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    keepCornerOffSizeButton();
     addAndMakeVisible (pluginGUI);
 
     // One pixel more first, so the layout runs even when the stored size equals the current one.
     setBounds (getX(), getY(), getWidth() + 1, getHeight() + 1);
     restoreWindowSize();
+}
+
+void PluginEditor::keepCornerOffSizeButton()
+{
+    // Setting the limits gives the window a new plain corner each time: ours takes its place.
+    if (resizableCorner == nullptr ||
+        dynamic_cast<CornerBesideSizeButton*> (resizableCorner.get()) != nullptr)
+        return;
+
+    const auto bounds = resizableCorner->getBounds();
+    const auto visible = resizableCorner->isVisible();
+    resizableCorner = std::make_unique<CornerBesideSizeButton> (*this, getConstrainer(), sizeButton);
+    addChildComponent (*resizableCorner);
+    resizableCorner->setAlwaysOnTop (true);
+    resizableCorner->setBounds (bounds);
+    resizableCorner->setVisible (visible);
 }
 
 void PluginEditor::setMainControlsVisible (bool show)

@@ -76,6 +76,9 @@ private:
     PluginProcessor& processor;
     float designHeight() const;
     void refreshAfterPresetLoadAndColourBlindChange();
+    /** Puts a corner resizer that leaves the size button's picture alone in place of a new
+        framework corner. */
+    void keepCornerOffSizeButton();
 
     LAFs::ButtonLAF menuButtonLAF { 21, false, true };
     juce::ToggleButton menuButton;

@@ -78,6 +78,13 @@ inline bool hasDisplay()
     return available;
 }
 
+// The time of the next gesture sent through a window: a second apart, so never a double click.
+inline juce::int64 nextGestureTime()
+{
+    static juce::int64 time = 1000;
+    return time += 1000;
+}
+
 // A press and release at `position` of `target`, delivered through its window as the system
 // delivers them, so the framework's mouse sources and listeners all take part.
 inline void clickThroughPeer (juce::Component& target, juce::Point<int> position,
@@ -86,8 +93,7 @@ inline void clickThroughPeer (juce::Component& target, juce::Point<int> position
     auto* peer = target.getPeer();
     ASSERT_NE (peer, nullptr);
     const auto inPeer = peer->getComponent().getLocalPoint (&target, position).toFloat();
-    static juce::int64 time = 1000;
-    time += 1000; // never a double click
+    const auto time = nextGestureTime();
 
     const auto press = modifiers.withFlags (juce::ModifierKeys::leftButtonModifier);
     const auto source = juce::MouseInputSource::InputSourceType::mouse;
@@ -97,6 +103,30 @@ inline void clickThroughPeer (juce::Component& target, juce::Point<int> position
                             juce::MouseInputSource::defaultOrientation, time + 10);
     peer->handleMouseEvent (source, inPeer, modifiers, juce::MouseInputSource::defaultPressure,
                             juce::MouseInputSource::defaultOrientation, time + 20);
+}
+
+// A press at `position` of `target`, a drag by `distance` in a few steps and a release there,
+// delivered through its window.
+inline void dragThroughPeer (juce::Component& target, juce::Point<int> position, juce::Point<int> distance)
+{
+    auto* peer = target.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto start = peer->getComponent().getLocalPoint (&target, position).toFloat();
+    auto time = nextGestureTime();
+    const auto send = [&] (juce::Point<float> at, juce::ModifierKeys buttons)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time += 10);
+    };
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    constexpr int steps = 4;
+
+    send (start, {});
+    send (start, left);
+    for (int i = 1; i <= steps; ++i)
+        send (start + distance.toFloat() * ((float) i / (float) steps), left);
+    send (start + distance.toFloat(), {});
 }
 
 // A component in a window of its own for as long as it lives.

@@ -263,3 +263,82 @@ TEST_F (PluginEditorTest, TheSizeButtonStoresTheWindowSize)
     EXPECT_TRUE (processor->redDotPending.load());
     EXPECT_TRUE (processor->noticeRequested.load());
 }
+
+namespace
+{
+// The sizes at which the size button's picture reaches into the window's corner resizer.
+const juce::Point<int> sizesWithTheCornerOverThePicture[] = { { 784, 630 }, { 1176, 945 } };
+} // namespace
+
+TEST_F (PluginEditorTest, AClickOnTheSizeButtonsPictureStoresTheSizeAndTheCornerBesideItStillResizes)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    for (const auto size : sizesWithTheCornerOverThePicture)
+    {
+        SCOPED_TRACE (size.toString());
+        processor = std::make_unique<PluginProcessor>();
+        store (StateKeys::windowWidth, size.x);
+        store (StateKeys::windowHeight, size.y);
+        auto editor = openEditor();
+        ScopedWindow window (*editor, size.x, size.y);
+        snapshotOf (*editor); // the looks attach themselves at the first draw
+
+        ASSERT_NE (editor->resizableCorner, nullptr);
+        const auto corner = editor->resizableCorner->getBounds();
+        const auto picture = editor->getSizeButton().getBounds();
+        ASSERT_TRUE (corner.intersects (picture));
+
+        // Deep inside the corner's square, on the picture's right half.
+        store (StateKeys::windowWidth, 1);
+        store (StateKeys::windowHeight, 1);
+        clickThroughPeer (*editor,
+                          picture.getIntersection (corner).getBottomRight() - juce::Point<int> (2, 2));
+        EXPECT_EQ ((int) stored (StateKeys::windowWidth), size.x);
+        EXPECT_EQ ((int) stored (StateKeys::windowHeight), size.y);
+        EXPECT_EQ (editor->getWidth(), size.x);
+        EXPECT_EQ (editor->getHeight(), size.y);
+
+        // Right of the picture the corner still drags the window larger.
+        store (StateKeys::windowWidth, 1);
+        dragThroughPeer (*editor, { picture.getRight() + 1, corner.getBottom() - 4 }, { 40, 32 });
+        EXPECT_GT (editor->getWidth(), size.x);
+        EXPECT_GT (editor->getHeight(), size.y);
+        EXPECT_EQ ((int) stored (StateKeys::windowWidth), 1);
+    }
+}
+
+TEST_F (PluginEditorTest, NothingIsDrawnOverTheSizeButtonsPicture)
+{
+    const auto colour = juce::Colour (0xff20c0a0);
+    ScopedTestPicture sizePicture ("S_button_png", solidPicture (50, 48, colour));
+
+    for (const auto size : sizesWithTheCornerOverThePicture)
+    {
+        SCOPED_TRACE (size.toString());
+        processor = std::make_unique<PluginProcessor>();
+        store (StateKeys::windowWidth, size.x);
+        store (StateKeys::windowHeight, size.y);
+        auto editor = openEditor();
+        const auto otherPixelsOnThePicture = [&]
+        {
+            EXPECT_TRUE (editor->resizableCorner != nullptr && editor->resizableCorner->isVisible());
+            // The edge pixels of the stretched picture may blend with what lies below it.
+            const auto picture = editor->getSizeButton().getBounds().reduced (1);
+            const auto drawn = snapshotOf (*editor);
+            int count = 0;
+
+            for (int y = picture.getY(); y < picture.getBottom(); ++y)
+                for (int x = picture.getX(); x < picture.getRight(); ++x)
+                    count += drawn.getPixelAt (x, y) != colour ? 1 : 0;
+
+            return count;
+        };
+
+        EXPECT_EQ (otherPixelsOnThePicture(), 0);
+        // Every layout change sets the limits again, which gives the window a new corner.
+        editor->setUpResizing();
+        EXPECT_EQ (otherPixelsOnThePicture(), 0);
+    }
+}
