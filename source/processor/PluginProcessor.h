@@ -351,9 +351,12 @@ private:
     void prepareMeters (const juce::dsp::ProcessSpec& setup);
     void updatePeakMeter (const juce::AudioBuffer<double>& block, int channel, int meter);
 
-    // The latency the output is aligned to; the host hears of a change from the message thread.
+    // The latency the output is aligned to. The host's figure follows it at once on the threads
+    // that may tell the host, otherwise at the next service tick.
     std::atomic<int> reportedLatency { 0 };
     std::atomic<bool> latencyNotifyPending { false };
+    int latencyFromSwitches() const;
+    void publishLatency();
     // Work that only the message thread may do, asked for elsewhere.
     std::atomic<bool> crossfadeRequested { false };
     std::atomic<bool> hissDimWritePending { false };

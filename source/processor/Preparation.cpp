@@ -111,6 +111,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     for (int index = 0; index < parameterIDs.size(); ++index)
         if (auto* value = valueTreeState.getRawParameterValue (parameterIDs[index]))
             routeParameterChange (index, value->load());
+
+    // A host reads the latency as soon as this returns, also when nothing changed it here: a
+    // change made just before on a thread that may not tell the host is still waiting.
+    updateLatency();
 }
 
 void PluginProcessor::prepareDelayUnits()

@@ -139,8 +139,8 @@ void PluginProcessor::timerCallback (int timerID)
 // when it also processes (an offline render), so nothing here is handed on again.
 void PluginProcessor::runDeferredWork()
 {
-    if (latencyNotifyPending.exchange (false))
-        setLatencySamples (reportedLatency.load());
+    if (latencyNotifyPending.load())
+        publishLatency();
 
     if (crossfadeRequested.exchange (false))
         startFadeDown();
@@ -152,27 +152,58 @@ void PluginProcessor::runDeferredWork()
 }
 
 //==================================================================================================
+int PluginProcessor::latencyFromSwitches() const
+{
+    if (flangeOn.load (std::memory_order_relaxed) != 0.0f)
+        return 0;
+
+    const auto delaySeconds = (modulationOn.load (std::memory_order_relaxed) * modulationDelayMs) / 1000.0f;
+    return (int) ((double) delaySeconds * getSampleRate());
+}
+
 void PluginProcessor::updateLatency()
 {
-    auto samples = 0;
+    // Two threads may change the switches at once: whichever stores last has seen the final ones.
+    auto samples = latencyFromSwitches();
+    auto changed = false;
 
-    if (flangeOn.load (std::memory_order_relaxed) == 0.0f)
+    for (;;)
     {
-        const auto delaySeconds =
-            (modulationOn.load (std::memory_order_relaxed) * modulationDelayMs) / 1000.0f;
-        samples = (int) ((double) delaySeconds * getSampleRate());
+        changed = reportedLatency.exchange (samples) != samples || changed;
+        const auto again = latencyFromSwitches();
+        if (again == samples)
+            break;
+        samples = again;
     }
-
-    if (reportedLatency.exchange (samples) == samples)
-        return;
 
     // Telling the host posts a message, which allocates and locks: only the threads allowed to
     // tell it at once do (a host asking right after preparing gets the new value); any other
     // thread leaves it to the service tick.
     if (mayDoMessageThreadWork())
-        setLatencySamples (samples);
-    else
+        publishLatency();
+    else if (changed)
         latencyNotifyPending.store (true);
+}
+
+// Brings the host's figure up to the latency the output is aligned to, whether or not this
+// thread saw it change: a change another thread left for the service tick may be waiting. No
+// lock is held while the host is told, since the host may call back in (and re-activate the
+// plug-in) from inside the notice; a publisher that raced another checks again afterwards.
+void PluginProcessor::publishLatency()
+{
+    latencyNotifyPending.store (false);
+
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const auto samples = reportedLatency.load();
+        setLatencySamples (samples);
+
+        if (reportedLatency.load() == samples && getLatencySamples() == samples)
+            return;
+    }
+
+    // The latency keeps changing under this thread: the service tick tries again.
+    latencyNotifyPending.store (true);
 }
 
 bool PluginProcessor::isAudioThread() const
