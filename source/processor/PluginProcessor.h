@@ -338,8 +338,10 @@ private:
     void writeHissDimToPresets();
     void requestTapeModelSwitch();
     bool tapeModelDiffersFromMirrors() const;
+    void runTimer (int timerID);
     void runDeferredWork();
     void startFadeDown();
+    void stopTimersForGood();
     void writeHissDimNow();
 
     void applyWidenerAmount (float value);
@@ -362,6 +364,9 @@ private:
     std::atomic<bool> hissDimWritePending { false };
     std::atomic<bool> levelHistoryResetPending { false };
     std::atomic<bool> changedPresetTimerRunning { false };
+    // Set once destruction begins: no timer callback does any work after it, none starts a timer.
+    std::atomic<bool> closing { false };
+    std::atomic<int> timerCallbacksRunning { 0 };
     // The widener amount as the tracker last sent it, before "Widener" scales it.
     std::atomic<float> widenerAmountSent { 0.0f };
     // Internal parameters to apply again with their last value at the next block, one bit each,

@@ -3,6 +3,9 @@
 #include "ParameterIds.h"
 #include "ProcessWideSettings.h"
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 constexpr int fadeIntervalMs = 30;
@@ -72,12 +75,18 @@ void PluginProcessor::startModelCrossfade()
 
 void PluginProcessor::startFadeDown()
 {
+    if (closing.load())
+        return;
+
     stopTimer (fadeUpTimer);
     startTimer (fadeDownTimer, fadeIntervalMs);
 }
 
 void PluginProcessor::startChangedPresetTimer (int intervalMs)
 {
+    if (closing.load())
+        return;
+
     changedPresetTimerRunning.store (true);
     startTimer (changedPresetTimer, intervalMs);
 }
@@ -88,7 +97,19 @@ void PluginProcessor::stopChangedPresetTimer()
     changedPresetTimerRunning.store (false);
 }
 
+// Counted before the check, so that destruction either sees this callback running or this
+// callback sees destruction begun.
 void PluginProcessor::timerCallback (int timerID)
+{
+    timerCallbacksRunning.fetch_add (1);
+
+    if (! closing.load())
+        runTimer (timerID);
+
+    timerCallbacksRunning.fetch_sub (1);
+}
+
+void PluginProcessor::runTimer (int timerID)
 {
     switch (timerID)
     {
@@ -149,6 +170,25 @@ void PluginProcessor::runDeferredWork()
         writeHissDimNow();
 
     stkContext.flushWarnings();
+}
+
+// JUCE's stopTimer does not wait for a callback already running on the message thread, and a
+// host may release the instance on a thread of its own meanwhile. The audio thread never gets
+// here.
+void PluginProcessor::stopTimersForGood()
+{
+    closing.store (true);
+
+    // On the message thread, or while holding it, no callback can be running anywhere else, and
+    // one further up this thread's stack must not be waited for.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && ! messageManager->currentThreadHasLockedMessageManager())
+        while (timerCallbacksRunning.load() != 0)
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+
+    for (const auto timerID : { changedPresetTimer, serviceTimer, fadeDownTimer, fadeUpTimer })
+        stopTimer (timerID);
+    changedPresetTimerRunning.store (false);
 }
 
 //==================================================================================================
