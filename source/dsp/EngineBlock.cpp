@@ -240,6 +240,11 @@ void EngineBlock::setParameter (int index, float value)
         pendingSideEffects.fetch_or ((juce::uint64) 1 << index);
 }
 
+void EngineBlock::handOverToAudioThread()
+{
+    owner.store (nullptr);
+}
+
 float EngineBlock::getParameter (int index) const
 {
     return juce::isPositiveAndBelow (index, numParameters) ? slot (index) : 0.0f;

@@ -31,9 +31,10 @@ inline constexpr std::array<float, 65> engineDefaults {
 // parallel and a drive saturation, a slow random drift of its settings, mid/side and a final
 // blend with the dry signal. Everything is set through numbered parameters.
 //
-// setParameter may come from any thread. On the thread that processes (or prepares) the
-// engine, a setting takes effect at once; from any other thread it is stored and takes effect
-// at the start of the next block, so a block never runs on settings half written.
+// setParameter may come from any thread. On the thread that processes (or prepares, until it
+// hands the engine over) the engine, a setting takes effect at once; from any other thread it
+// is stored and takes effect at the start of the next block, so a block never runs on settings
+// half written.
 class EngineBlock
 {
 public:
@@ -76,6 +77,10 @@ public:
 
     void setParameter (int index, float value);
     float getParameter (int index) const;
+
+    // From here on a setting waits for the next block on every thread, also on the one that
+    // prepared the engine: for an owner whose first block may start on another thread at once.
+    void handOverToAudioThread();
 
     // In place on the block's first prepared channels; longer blocks go in prepared pieces.
     void process (juce::AudioBuffer<double>& buffer);

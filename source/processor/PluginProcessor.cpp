@@ -103,7 +103,7 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer (serviceTimer);
+    stopTimersForGood();
 
     // A preset write still waiting for the service tick would be lost with this instance (a host
     // that renders offline and releases it at once); the audio thread never destroys it, so the

@@ -338,8 +338,10 @@ private:
     void writeHissDimToPresets();
     void requestTapeModelSwitch();
     bool tapeModelDiffersFromMirrors() const;
+    void runTimer (int timerID);
     void runDeferredWork();
     void startFadeDown();
+    void stopTimersForGood();
     void writeHissDimNow();
 
     void applyWidenerAmount (float value);
@@ -351,14 +353,20 @@ private:
     void prepareMeters (const juce::dsp::ProcessSpec& setup);
     void updatePeakMeter (const juce::AudioBuffer<double>& block, int channel, int meter);
 
-    // The latency the output is aligned to; the host hears of a change from the message thread.
+    // The latency the output is aligned to. The host's figure follows it at once on the threads
+    // that may tell the host, otherwise at the next service tick.
     std::atomic<int> reportedLatency { 0 };
     std::atomic<bool> latencyNotifyPending { false };
+    int latencyFromSwitches() const;
+    void publishLatency();
     // Work that only the message thread may do, asked for elsewhere.
     std::atomic<bool> crossfadeRequested { false };
     std::atomic<bool> hissDimWritePending { false };
     std::atomic<bool> levelHistoryResetPending { false };
     std::atomic<bool> changedPresetTimerRunning { false };
+    // Set once destruction begins: no timer callback does any work after it, none starts a timer.
+    std::atomic<bool> closing { false };
+    std::atomic<int> timerCallbacksRunning { 0 };
     // The widener amount as the tracker last sent it, before "Widener" scales it.
     std::atomic<float> widenerAmountSent { 0.0f };
     // Internal parameters to apply again with their last value at the next block, one bit each,

@@ -111,6 +111,14 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     for (int index = 0; index < parameterIDs.size(); ++index)
         if (auto* value = valueTreeState.getRawParameterValue (parameterIDs[index]))
             routeParameterChange (index, value->load());
+
+    // A host reads the latency as soon as this returns, also when nothing changed it here: a
+    // change made just before on a thread that may not tell the host is still waiting.
+    updateLatency();
+
+    // The host's first block may start at once on its audio thread; a setting sent from here on,
+    // from this thread too, must not be written while that block runs.
+    engineBlock.handOverToAudioThread();
 }
 
 void PluginProcessor::prepareDelayUnits()

@@ -3,6 +3,9 @@
 #include "ParameterIds.h"
 #include "ProcessWideSettings.h"
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 constexpr int fadeIntervalMs = 30;
@@ -72,12 +75,18 @@ void PluginProcessor::startModelCrossfade()
 
 void PluginProcessor::startFadeDown()
 {
+    if (closing.load())
+        return;
+
     stopTimer (fadeUpTimer);
     startTimer (fadeDownTimer, fadeIntervalMs);
 }
 
 void PluginProcessor::startChangedPresetTimer (int intervalMs)
 {
+    if (closing.load())
+        return;
+
     changedPresetTimerRunning.store (true);
     startTimer (changedPresetTimer, intervalMs);
 }
@@ -88,7 +97,19 @@ void PluginProcessor::stopChangedPresetTimer()
     changedPresetTimerRunning.store (false);
 }
 
+// Counted before the check, so that destruction either sees this callback running or this
+// callback sees destruction begun.
 void PluginProcessor::timerCallback (int timerID)
+{
+    timerCallbacksRunning.fetch_add (1);
+
+    if (! closing.load())
+        runTimer (timerID);
+
+    timerCallbacksRunning.fetch_sub (1);
+}
+
+void PluginProcessor::runTimer (int timerID)
 {
     switch (timerID)
     {
@@ -139,8 +160,8 @@ void PluginProcessor::timerCallback (int timerID)
 // when it also processes (an offline render), so nothing here is handed on again.
 void PluginProcessor::runDeferredWork()
 {
-    if (latencyNotifyPending.exchange (false))
-        setLatencySamples (reportedLatency.load());
+    if (latencyNotifyPending.load())
+        publishLatency();
 
     if (crossfadeRequested.exchange (false))
         startFadeDown();
@@ -151,28 +172,78 @@ void PluginProcessor::runDeferredWork()
     stkContext.flushWarnings();
 }
 
+// JUCE's stopTimer does not wait for a callback already running on the message thread, and a
+// host may release the instance on a thread of its own meanwhile. The audio thread never gets
+// here.
+void PluginProcessor::stopTimersForGood()
+{
+    closing.store (true);
+
+    // On the message thread, or while holding it, no callback can be running anywhere else, and
+    // one further up this thread's stack must not be waited for.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && ! messageManager->currentThreadHasLockedMessageManager())
+        while (timerCallbacksRunning.load() != 0)
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+
+    for (const auto timerID : { changedPresetTimer, serviceTimer, fadeDownTimer, fadeUpTimer })
+        stopTimer (timerID);
+    changedPresetTimerRunning.store (false);
+}
+
 //==================================================================================================
+int PluginProcessor::latencyFromSwitches() const
+{
+    if (flangeOn.load (std::memory_order_relaxed) != 0.0f)
+        return 0;
+
+    const auto delaySeconds = (modulationOn.load (std::memory_order_relaxed) * modulationDelayMs) / 1000.0f;
+    return (int) ((double) delaySeconds * getSampleRate());
+}
+
 void PluginProcessor::updateLatency()
 {
-    auto samples = 0;
+    // Two threads may change the switches at once: whichever stores last has seen the final ones.
+    auto samples = latencyFromSwitches();
+    auto changed = false;
 
-    if (flangeOn.load (std::memory_order_relaxed) == 0.0f)
+    for (;;)
     {
-        const auto delaySeconds =
-            (modulationOn.load (std::memory_order_relaxed) * modulationDelayMs) / 1000.0f;
-        samples = (int) ((double) delaySeconds * getSampleRate());
+        changed = reportedLatency.exchange (samples) != samples || changed;
+        const auto again = latencyFromSwitches();
+        if (again == samples)
+            break;
+        samples = again;
     }
-
-    if (reportedLatency.exchange (samples) == samples)
-        return;
 
     // Telling the host posts a message, which allocates and locks: only the threads allowed to
     // tell it at once do (a host asking right after preparing gets the new value); any other
     // thread leaves it to the service tick.
     if (mayDoMessageThreadWork())
-        setLatencySamples (samples);
-    else
+        publishLatency();
+    else if (changed)
         latencyNotifyPending.store (true);
+}
+
+// Brings the host's figure up to the latency the output is aligned to, whether or not this
+// thread saw it change: a change another thread left for the service tick may be waiting. No
+// lock is held while the host is told, since the host may call back in (and re-activate the
+// plug-in) from inside the notice; a publisher that raced another checks again afterwards.
+void PluginProcessor::publishLatency()
+{
+    latencyNotifyPending.store (false);
+
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const auto samples = reportedLatency.load();
+        setLatencySamples (samples);
+
+        if (reportedLatency.load() == samples && getLatencySamples() == samples)
+            return;
+    }
+
+    // The latency keeps changing under this thread: the service tick tries again.
+    latencyNotifyPending.store (true);
 }
 
 bool PluginProcessor::isAudioThread() const

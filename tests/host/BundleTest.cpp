@@ -155,6 +155,53 @@ TEST_F (BundleTest, BypassGivesTheInputDelayedByTheLatency)
     }
 }
 
+// The host's UI thread is not the plug-in's message thread until an editor attaches it, so a
+// switch it changes is told to the host later; re-activating at once must still report the
+// delay the plug-in applies.
+TEST_F (BundleTest, ReactivatingRightAfterASwitchChangeReportsTheDelayApplied)
+{
+    const struct
+    {
+        const char* identifier;
+        const char* before;
+        const char* after;
+        bool activatedBefore;
+    } changes[] = {
+        { "cv_k530_wfactv_btn", "ON", "OFF", true },    { "cv_k530_wfactv_btn", "OFF", "ON", true },
+        { "cv_k530_flange_btn", "OFF", "ON", true },    { "cv_k530_flange_btn", "ON", "OFF", true },
+        { "cv_k530_deciactv_btn", "OFF", "ON", false },
+    };
+
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (const auto& c : changes)
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, " + c.identifier + " " + c.before + " to " + c.after);
+            auto instance = load (rate, 256);
+            ASSERT_NE (instance, nullptr);
+            set (*instance, "cv_k530_bypass_btn", "ON");
+            set (*instance, c.identifier, c.before);
+
+            if (c.activatedBefore)
+            {
+                hosting::prepare (*instance, rate, 256);
+                instance->releaseResources();
+            }
+
+            set (*instance, c.identifier, c.after);
+
+            auto audio = whiteNoise (2, 2048, 13);
+            const auto input = audio;
+            hosting::RenderLatency latency;
+            juce::String error;
+            ASSERT_TRUE (hosting::renderOffline (*instance, audio, { rate, 256, false }, error, &latency))
+                << error;
+
+            EXPECT_EQ (largestDifferenceFromDelayedInput (audio, input, latency.afterPreparing), 0.0f)
+                << "reported " << latency.afterPreparing;
+            EXPECT_EQ (latency.atEnd, latency.afterPreparing);
+        }
+}
+
 TEST_F (BundleTest, RunsMono)
 {
     auto instance = load (48000.0, 128);

@@ -27,7 +27,7 @@ Result runHost (juce::StringArray arguments)
 class ConsoleHostTest : public BundleTest
 {
 protected:
-    juce::File wav (const juce::String& name, int channels, int length)
+    juce::File wav (const juce::String& name, int channels, int length, double rate = 48000.0)
     {
         auto file = documents.get().getChildFile (name);
         juce::AudioBuffer<float> audio (channels, length);
@@ -36,10 +36,32 @@ protected:
             for (int i = 0; i < length; ++i)
                 audio.setSample (ch, i, random.nextFloat() - 0.5f);
         juce::String error;
-        EXPECT_TRUE (hosting::writeWavFile (file, audio, 48000.0, error)) << error;
+        EXPECT_TRUE (hosting::writeWavFile (file, audio, rate, error)) << error;
         return file;
     }
 };
+
+// The delay by which `out` is `in`, or -1 when it is not a delayed copy.
+int delayOfCopy (const juce::File& in, const juce::File& out)
+{
+    juce::AudioBuffer<float> input, output;
+    double rate = 0;
+    juce::String error;
+    if (! hosting::readWavFile (in, input, rate, error) || ! hosting::readWavFile (out, output, rate, error))
+        return -1;
+
+    for (int delay = 0; delay < 1000; ++delay)
+    {
+        auto same = true;
+        for (int ch = 0; ch < output.getNumChannels() && same; ++ch)
+            for (int i = 0; i < output.getNumSamples() && same; ++i)
+                same = output.getSample (ch, i) == (i >= delay ? input.getSample (ch, i - delay) : 0.0f);
+        if (same)
+            return delay;
+    }
+
+    return -1;
+}
 } // namespace
 
 TEST_F (ConsoleHostTest, InfoListsTheParametersAndLatencies)
@@ -88,6 +110,25 @@ TEST_F (ConsoleHostTest, RenderWritesTheProcessedFile)
     ASSERT_EQ (out.getNumSamples(), in.getNumSamples());
     EXPECT_EQ (rate, 48000.0);
     EXPECT_EQ (out.getSample (1, 100), in.getSample (1, 48));
+}
+
+// A switch set before the first activation (on the host's thread, not the plug-in's message
+// thread) must be in the figure render reports, which is the delay of its output under Bypass.
+TEST_F (ConsoleHostTest, RenderReportsTheLatencyItsOutputIsDelayedBy)
+{
+    const auto input = wav ("in.wav", 2, 4410, 44100.0);
+    const auto output = documents.get().getChildFile ("out.wav");
+
+    for (int run = 0; run < 6; ++run)
+    {
+        const auto result = runHost ({ "render", builtBundle().getFullPathName(), input.getFullPathName(),
+                                       output.getFullPathName(), "--set", "cv_k530_bypass_btn=ON", "--set",
+                                       "cv_k530_deciactv_btn=ON" });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains ("latency 48 samples")) << result.output;
+        EXPECT_FALSE (result.output.contains ("warning")) << result.output;
+        EXPECT_EQ (delayOfCopy (input, output), 48);
+    }
 }
 
 TEST_F (ConsoleHostTest, MistakesGiveAClearErrorAndAFailingExit)

@@ -46,7 +46,40 @@ private:
     std::vector<std::thread::id> threads;
 };
 
-using LatencyTest = ProcessorTest;
+class LatencyTest : public ProcessorTest
+{
+protected:
+    // The delay of an impulse under Bypass: the delay the output is aligned to.
+    int delayUnderBypass()
+    {
+        const auto bypassed = processor->bypass.load() != 0.0f;
+        setParameter (ParamIDs::bypass, 1.0f);
+        const auto blockSize = (int) processor->processSpec.maximumBlockSize;
+        juce::MidiBuffer midi;
+        auto delay = -1;
+
+        for (int start = 0; start < 400 && delay < 0; start += blockSize)
+        {
+            auto block = impulse<float> (2, blockSize, 0);
+            if (start > 0)
+                block.clear();
+            processor->processBlock (block, midi);
+            for (int i = 0; i < blockSize && delay < 0; ++i)
+                if (block.getSample (0, i) > 0.5f)
+                    delay = start + i;
+        }
+
+        setParameter (ParamIDs::bypass, bypassed ? 1.0f : 0.0f);
+        return delay;
+    }
+
+    // Sets a parameter from a thread that may not tell the host itself.
+    void setParameterElsewhere (const char* identifier, float value)
+    {
+        std::thread other ([&] { setParameter (identifier, value); });
+        other.join();
+    }
+};
 } // namespace
 
 TEST_F (LatencyTest, FollowsTheModulationAndFlangeSwitches)
@@ -226,5 +259,97 @@ TEST_F (LatencyTest, OnlyTheMessageThreadOrAPreparingOrRestoringThreadTellsTheHo
         }
 
         processor->removeListener (&notifications);
+    }
+}
+
+// A host re-activates on every rate or block-size change, often right after a change it made on
+// a thread that leaves the notice to the service tick; it reads the latency as soon as the
+// preparation returns, without pumping messages.
+TEST_F (LatencyTest, PreparingRightAfterAChangeLeftForTheServiceTickReportsTheDelayApplied)
+{
+    const struct
+    {
+        const char* name;
+        const char* identifier;
+        float before, after;
+        bool preparedBefore;
+    } cases[] = {
+        { "Modulation SW off", ParamIDs::modulationOn, 1, 0, true },
+        { "Modulation SW on", ParamIDs::modulationOn, 0, 1, true },
+        { "Flange SW on", ParamIDs::flangeOn, 0, 1, true },
+        { "Flange SW off", ParamIDs::flangeOn, 1, 0, true },
+        { "DLY SW on before the first preparation", ParamIDs::delayOn, 0, 1, false },
+    };
+
+    for (const auto& rate : expectedLatencies)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (rate.sampleRate) + " Hz, " + c.name);
+            processor = std::make_unique<PluginProcessor>();
+            setParameter (c.identifier, c.before);
+
+            // The wrapper gives the rate before the first preparation.
+            if (c.preparedBefore)
+                prepare (rate.sampleRate, 64);
+            else
+                processor->setRateAndBufferSizeDetails (rate.sampleRate, 64);
+
+            setParameterElsewhere (c.identifier, c.after);
+            prepare (rate.sampleRate, 64);
+
+            const auto reported = processor->getLatencySamples();
+            EXPECT_EQ (reported, delayUnderBypass());
+            EXPECT_EQ (reported, processor->flangeOn.load() == 0.0f && processor->modulationOn.load() != 0.0f
+                                     ? rate.samples
+                                     : 0);
+        }
+}
+
+// Changes that leave the notice to the service tick, the tick that tells the host, changes on the
+// message thread and a control thread restoring states, all at once: once they stop and one
+// more tick has run, the host's figure is the delay applied, which follows the switches.
+TEST_F (LatencyTest, PublishersRacingLeaveTheHostOnTheDelayApplied)
+{
+    juce::MemoryBlock states[2];
+    for (int flanged = 0; flanged < 2; ++flanged)
+    {
+        PluginProcessor source;
+        source.valueTreeState.getParameter (ParamIDs::flangeOn)->setValueNotifyingHost ((float) flanged);
+        source.getStateInformation (states[flanged]);
+    }
+
+    prepare (48000.0, 64);
+
+    for (int round = 0; round < 200; ++round)
+    {
+        std::atomic<bool> restored { false };
+        std::thread restoring (
+            [&]
+            {
+                for (int i = 0; i < 20; ++i)
+                    processor->setStateInformation (states[i % 2].getData(), (int) states[i % 2].getSize());
+                restored.store (true);
+            });
+        std::thread toggling (
+            [&]
+            {
+                for (int i = 0; ! restored.load(); ++i)
+                    setParameter (ParamIDs::modulationOn, (float) (i % 2));
+            });
+
+        for (int i = 0; ! restored.load(); ++i)
+        {
+            processor->timerCallback (PluginProcessor::serviceTimer);
+            setParameter (ParamIDs::flangeOn, (float) (i % 2));
+        }
+
+        restoring.join();
+        toggling.join();
+        processor->timerCallback (PluginProcessor::serviceTimer);
+
+        const auto expected =
+            processor->flangeOn.load() == 0.0f && processor->modulationOn.load() != 0.0f ? 52 : 0;
+        ASSERT_EQ (processor->getLatencySamples(), expected) << "round " << round;
+        ASSERT_EQ (delayUnderBypass(), expected) << "round " << round;
     }
 }

@@ -133,3 +133,35 @@ TEST_F (PreparationTest, TheDelayUnitsGetTheirFixedSettings)
     for (const auto& c : cases)
         EXPECT_NEAR (c.value, c.expected, 1e-6) << c.what;
 }
+
+// The host's first block may start on its audio thread as soon as preparation returns, while
+// the editor's menu re-sends the engine's settings: from then on they wait for the next block,
+// also on the thread that prepared, so that two threads never write the engine together.
+TEST_F (PreparationTest, EngineSettingsSentAfterPreparingWaitForTheNextBlock)
+{
+    prepare (48000.0, 512);
+    const auto& compressor = processor->engineBlock.getCompressor();
+    ASSERT_EQ (compressor.thresholdDb, 0.0);
+    ASSERT_TRUE (processor->internalParams[67].load() == 0.0f);
+
+    processor->engineBlock.setParameter (7, -12.0f);
+    std::thread other ([this] { processor->engineBlock.setParameter (11, 9.0f); });
+    other.join();
+
+    EXPECT_EQ (compressor.thresholdDb, 0.0) << "applied at once, outside a block";
+    EXPECT_EQ (compressor.maxReductionDb, 6.0) << "applied at once, outside a block";
+
+    processor->setInternalParameter (67, 1.0f);
+    std::thread audio (
+        [this]
+        {
+            juce::AudioBuffer<float> block (2, 512);
+            block.clear();
+            juce::MidiBuffer midi;
+            processor->processBlock (block, midi);
+        });
+    audio.join();
+
+    EXPECT_EQ (compressor.thresholdDb, -12.0);
+    EXPECT_EQ (compressor.maxReductionDb, 9.0);
+}

@@ -159,7 +159,7 @@ void renderBlocks (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>
 } // namespace
 
 bool renderOffline (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio,
-                    const RenderSettings& settings, juce::String& error)
+                    const RenderSettings& settings, juce::String& error, RenderLatency* latency)
 {
     const auto channels = audio.getNumChannels();
     if (channels != 1 && channels != 2)
@@ -195,11 +195,17 @@ bool renderOffline (juce::AudioPluginInstance& instance, juce::AudioBuffer<float
                                                               : juce::AudioProcessor::singlePrecision);
     instance.setNonRealtime (true);
     prepare (instance, settings.sampleRate, settings.blockSize);
+    const auto afterPreparing = instance.getLatencySamples();
 
     if (settings.doublePrecision)
         renderBlocks<double> (instance, audio, settings.blockSize);
     else
         renderBlocks<float> (instance, audio, settings.blockSize);
+
+    // No messages are pumped while rendering, so a later report reaches only the plug-in's own
+    // figure, not the instance's copy of it.
+    if (latency != nullptr)
+        *latency = { afterPreparing, currentPluginLatency (instance) };
 
     instance.releaseResources();
     return true;

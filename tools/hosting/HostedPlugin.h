@@ -43,10 +43,19 @@ struct RenderSettings
     bool doublePrecision = false;
 };
 
+// The plug-in's latency as a render saw it.
+struct RenderLatency
+{
+    // What the host read right after preparing: the delay a host compensates the output by.
+    int afterPreparing = 0;
+    // What the plug-in reports once the last block is done.
+    int atEnd = 0;
+};
+
 // Prepares the instance and runs the whole buffer through it offline, block by block. The
 // buffer's channel count chooses the bus layout (1 mono, 2 stereo). Returns false and says why.
 bool renderOffline (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio,
-                    const RenderSettings& settings, juce::String& error);
+                    const RenderSettings& settings, juce::String& error, RenderLatency* latency = nullptr);
 
 bool readWavFile (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate,
                   juce::String& error);

@@ -14,7 +14,8 @@ const char* usage = R"(usage:
   k530-host bench BUNDLE      (speed and memory through the host, for k530-bench)
 
 VALUE is read as the plug-in reads text typed into the parameter ("6", "THRU", "2.5 kHz").
-The output is not shifted for the plug-in's latency, which render reports.
+The output is not shifted for the plug-in's latency; render reports the latency the plug-in
+gave right after preparing, and warns when it changed while rendering.
 )";
 
 int fail (const juce::String& message)
@@ -157,15 +158,20 @@ int render (const juce::StringArray& args)
         parameter->setValueNotifyingHost (parameter->getValueForText (parsed.settings[identifier]));
     }
 
-    if (! hosting::renderOffline (*instance, audio, { rate, parsed.blockSize, parsed.doublePrecision },
-                                  error))
+    hosting::RenderLatency latency;
+    if (! hosting::renderOffline (*instance, audio, { rate, parsed.blockSize, parsed.doublePrecision }, error,
+                                  &latency))
         return fail (error);
 
     if (! hosting::writeWavFile (parsed.output, audio, rate, error))
         return fail (error);
 
     std::cout << "rendered " << audio.getNumSamples() << " samples at " << rate << " Hz; latency "
-              << instance->getLatencySamples() << " samples\n";
+              << latency.afterPreparing << " samples\n";
+
+    if (latency.atEnd != latency.afterPreparing)
+        std::cerr << "k530-host: warning: the plug-in's latency changed from " << latency.afterPreparing
+                  << " to " << latency.atEnd << " samples during rendering" << std::endl;
     return 0;
 }
 } // namespace
@@ -189,7 +195,8 @@ int benchmark (const juce::File& bundle)
                 parameter->setValueNotifyingHost (parameter->getValueForText (text));
         };
         const auto speed = bench::measure (*instance, c, set);
-        std::cout << bench::caseName (c) << "\t" << speed.realTimeFactor << "\t" << speed.nanosecondsPerSample << std::endl;
+        std::cout << bench::caseName (c) << "\t" << speed.realTimeFactor << "\t" << speed.nanosecondsPerSample
+                  << std::endl;
     }
 
     const auto cost = bench::measureInstances (
@@ -198,8 +205,8 @@ int benchmark (const juce::File& bundle)
             juce::String loadError;
             return hosting::loadBundle (bundle, 48000.0, 512, loadError);
         });
-    std::cout << "instances\t" << cost.constructionMs << "\t" << cost.prepareMs << "\t" << cost.bytesPerInstance
-              << std::endl;
+    std::cout << "instances\t" << cost.constructionMs << "\t" << cost.prepareMs << "\t"
+              << cost.bytesPerInstance << std::endl;
     return 0;
 }
 
