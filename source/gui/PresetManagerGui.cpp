@@ -12,8 +12,8 @@ namespace
 {
 // Options that the menu and the processor write into the preset files alone: a saved preset
 // keeps the file's own values, never the state's older copies.
-constexpr const char* presetWideKeys[] = { StateKeys::fadeOption, StateKeys::colourBlind,
-                                           StateKeys::hissDim };
+constexpr const char* presetWideKeys[] = { StateKeys::fadeOption, StateKeys::colourBlind, StateKeys::hissDim,
+                                           StateKeys::ioRawIn };
 
 using KeyEdits = std::vector<std::pair<juce::String, juce::var>>;
 
@@ -93,6 +93,7 @@ void showAsyncWarning (const juce::String& title, const juce::String& message)
 PresetManagerGui::PresetManagerGui (PluginProcessor& p)
     : juce::AudioProcessorEditor (p)
     , showSaveFailure (showAsyncWarning)
+    , showLoadFailure (showAsyncWarning)
     , processor (p)
     , listFolder (presetRootFolder())
 {
@@ -206,6 +207,8 @@ void PresetManagerGui::comboBoxChanged (juce::ComboBox* box)
     if (box != &presetBox)
         return;
 
+    const auto repeatOfArrow = std::exchange (arrowRepeatId, 0) == presetBox.getSelectedId();
+
     const auto deck =
         (float) (double) processor.getExtraProperty (StateKeys::expandDeck, StateKeys::extraType);
     const auto lowerBar =
@@ -220,8 +223,15 @@ void PresetManagerGui::comboBoxChanged (juce::ComboBox* box)
 
     const auto data = loadPresetFileData (file);
 
-    if (data.isEmpty())
+    // Bytes that are not a state would change nothing but the marks of a load, and the old
+    // name shown afterwards would select and load the previous file: the user's settings would
+    // be lost, and the arrows could never get past such a file.
+    if (! holdsSavedState (data))
+    {
+        if (presetBoxLAF.listOpened != 0 && ! repeatOfArrow)
+            showLoadFailure ("Error whilst loading", "Couldn't read the specified preset!");
         return;
+    }
 
     processor.setExtraProperty (index, StateKeys::presetIndex, StateKeys::extraType);
 
@@ -242,9 +252,24 @@ void PresetManagerGui::comboBoxChanged (juce::ComboBox* box)
         startTimer (changedPresetStartTimer, 1000);
     }
 
+    showStoredName();
+}
+
+void PresetManagerGui::showStoredName()
+{
     const auto name = getCurrentPresetName();
-    if (name != "false")
-        presetBox.setText (name, juce::sendNotificationAsync);
+
+    if (name == "false")
+        return;
+
+    // The box would select the first item of that text, which is another file when two share a
+    // name (on Linux "A.K530Preset" and "A.k530preset" both show as "A"), or when the file holds
+    // another preset's name: the item chosen stays selected.
+    for (int i = 0; i < presetBox.getNumItems(); ++i)
+        if (presetBox.getItemText (i) == name)
+            return;
+
+    presetBox.setText (name, juce::sendNotificationAsync);
 }
 
 void PresetManagerGui::loadPreset (const juce::MemoryBlock& data)
@@ -303,6 +328,10 @@ void PresetManagerGui::selectNeighbour (int step)
     presetBoxLAF.listOpened = 1;
     presetBox.setSelectedId (id, juce::sendNotificationAsync);
     comboBoxChanged (&presetBox);
+
+    // The box's own notice of the new selection loads the file again; a file that cannot be
+    // read has been reported once.
+    arrowRepeatId = id;
 }
 
 void PresetManagerGui::save()

@@ -14,8 +14,9 @@ class PluginProcessor;
     the preset folder's files between previous and next arrows, Save on its left, Save As on its
     right, and a red dot while the state differs from the last preset loaded or saved.
 
-    Loading keeps which editor sections are expanded. Saves are checked: a preset that did not
-    reach its file leaves the state as it was and says so.
+    Loading keeps which editor sections are expanded. Loads and saves are checked: a preset
+    file that is not a state, or a save that did not reach its file, leaves the state as it was
+    and says so.
 */
 class PresetManagerGui : public juce::AudioProcessorEditor,
                          public juce::Button::Listener,
@@ -60,8 +61,10 @@ public:
         the folder again and loads the new file. An empty file means the dialog was cancelled. */
     void saveAsChosen (const juce::File& chosen);
 
-    /** Shows a failed save; replaceable, so that tests can see it without a modal window. */
+    /** Show a failed save and a chosen preset that cannot be read; replaceable, so that tests
+        can see them without a modal window. */
     std::function<void (const juce::String& title, const juce::String& message)> showSaveFailure;
+    std::function<void (const juce::String& title, const juce::String& message)> showLoadFailure;
 
     /** Set after a load or a save; the editor's timer reads and clears it. */
     int presetLoadedFlag = 0;
@@ -87,6 +90,7 @@ private:
     void placeButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, float gridX, float gridWidth);
     void selectNeighbour (int step);
     void loadPreset (const juce::MemoryBlock& data);
+    void showStoredName();
     void save();
     void makeSelectedItemReloadable();
     juce::File listedFileAt (int index) const;
@@ -106,6 +110,7 @@ private:
     juce::File listFolder;
     juce::Array<juce::File> listedFiles;
     std::unique_ptr<juce::FileChooser> saveChooser;
+    int arrowRepeatId = 0; // the item an arrow selected, until the box's notice of it arrives
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManagerGui)
 };

@@ -8,6 +8,11 @@
 // user's Documents folder. Not created here.
 juce::File sharedDocumentsFolder();
 
+// Reads a regular file of at most `maxBytes` bytes whole into `bytes`. Anything else (a FIFO, a
+// device, a folder, a larger file, one that cannot be opened) is refused at once, without waiting
+// on it and without reading it: the result is false and `bytes` is empty.
+bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& bytes);
+
 // Opens a PDF document with the desktop's viewer. Only an existing regular file ending in
 // .pdf is opened; returns whether a viewer was started.
 bool openDocument (const juce::File& file);

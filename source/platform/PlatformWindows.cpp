@@ -12,6 +12,19 @@ juce::File sharedDocumentsFolder()
     return juce::File (juce::String (path));
 }
 
+bool readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& bytes)
+{
+    bytes.reset();
+
+    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxBytes || ! file.loadFileAsData (bytes) ||
+        bytes.getSize() > maxBytes)
+    {
+        bytes.reset();
+        return false;
+    }
+    return true;
+}
+
 bool openDocument (const juce::File& file)
 {
     if (! file.existsAsFile() || ! file.hasFileExtension ("pdf"))

@@ -309,14 +309,19 @@ juce::Array<juce::File> sortPresetFiles (juce::Array<juce::File> files)
     if (files.size() < 3)
         return files;
 
-    // Names equal but for case keep one order whatever order the file system listed them in.
+    // Names equal but for case, and files whose names differ only in the extension's case, keep
+    // one order whatever order the file system listed them in.
     std::stable_sort (files.begin() + 1, files.end(),
                       [] (const juce::File& a, const juce::File& b)
                       {
                           const auto nameA = a.getFileNameWithoutExtension();
                           const auto nameB = b.getFileNameWithoutExtension();
                           const auto order = nameA.compareIgnoreCase (nameB);
-                          return order != 0 ? order < 0 : nameA < nameB;
+                          if (order != 0)
+                              return order < 0;
+                          if (nameA != nameB)
+                              return nameA < nameB;
+                          return a.getFileName() < b.getFileName();
                       });
     return files;
 }
@@ -347,13 +352,22 @@ juce::Array<juce::File> writePresetNames (juce::Array<juce::File> files)
 juce::MemoryBlock loadPresetFileData (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
-        data.reset();
+    readRegularFile (file, largestPresetFileSize, data);
     return data;
+}
+
+bool holdsSavedState (const juce::MemoryBlock& bytes)
+{
+    const auto xml = StateBytes::toXml (bytes.getData(), bytes.getSize());
+    return xml != nullptr && isStateRoot (*xml);
 }
 
 bool writePresetFile (const juce::File& file, const juce::MemoryBlock& state)
 {
+    // Whatever its name, a file this large is no preset, and not ours to replace.
+    if (file.getSize() > (juce::int64) largestPresetFileSize)
+        return false;
+
     const juce::ScopedLock lock (presetWriteLock());
     return AtomicFileWriter::replaceWithData (file, state);
 }

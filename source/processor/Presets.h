@@ -38,11 +38,20 @@ juce::Array<juce::File> writePresetIndices (juce::Array<juce::File> files);
 // Writes each file's preset name into its preset-name key, adding the key when it is missing.
 juce::Array<juce::File> writePresetNames (juce::Array<juce::File> files);
 
-// The file's bytes, or an empty block when it cannot be read.
+// The largest file read as a preset; the plug-in's own presets hold a few KiB.
+inline constexpr size_t largestPresetFileSize = 16 * 1024 * 1024;
+
+// The file's bytes, or an empty block when it cannot be read. Every read of a preset file goes
+// through here: only a regular file of at most largestPresetFileSize bytes is read, and nothing
+// else (a FIFO, a device, a larger file) is ever waited on or read.
 juce::MemoryBlock loadPresetFileData (const juce::File& file);
 
+// Whether the bytes are a saved state of this plug-in, one that a load would take.
+bool holdsSavedState (const juce::MemoryBlock& bytes);
+
 // Writes a saved state over (or as) a preset file; false when the file could not be written,
-// in which case any old file is left as it was.
+// in which case any old file is left as it was. A link is written through to the file it leads
+// to, which keeps its permissions; a file too large to be read as a preset is never replaced.
 bool writePresetFile (const juce::File& file, const juce::MemoryBlock& state);
 
 // Whether the file is the Default preset ("Default.K530Preset", case ignored).

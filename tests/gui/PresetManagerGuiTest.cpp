@@ -65,8 +65,8 @@ struct PresetManagerGuiTest : public EditorFixture
     juce::File folder() const { return presetRootFolder(); }
 
     // A preset made from the fresh state: two gains, its index key and further keys.
-    juce::File writePreset (const juce::String& name, float input, float output,
-                            std::map<juce::String, juce::String> extras = {})
+    juce::MemoryBlock presetBytes (float input, float output,
+                                   std::map<juce::String, juce::String> extras = {})
     {
         auto xml = std::make_unique<juce::XmlElement> (*freshState);
         for (auto* element : xml->getChildIterator())
@@ -87,6 +87,13 @@ struct PresetManagerGuiTest : public EditorFixture
 
         juce::MemoryBlock data;
         juce::AudioProcessor::copyXmlToBinary (*xml, data);
+        return data;
+    }
+
+    juce::File writePreset (const juce::String& name, float input, float output,
+                            std::map<juce::String, juce::String> extras = {})
+    {
+        const auto data = presetBytes (input, output, std::move (extras));
         const auto file = folder().getChildFile (name + extension);
         EXPECT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
         return file;
@@ -129,10 +136,16 @@ struct PresetManagerGuiTest : public EditorFixture
     {
         auto panel = std::make_unique<PresetManagerGui> (*processor);
         panel->setSize (450, 38);
-        panel->showSaveFailure = [this] (const juce::String& title, const juce::String& message)
-        { messages.add (title + " | " + message); };
+        record (*panel);
         pump();
         return panel;
+    }
+
+    void record (PresetManagerGui& panel)
+    {
+        panel.showSaveFailure =
+            panel.showLoadFailure = [this] (const juce::String& title, const juce::String& message)
+        { messages.add (title + " | " + message); };
     }
 
     std::unique_ptr<juce::XmlElement> freshState;
@@ -342,22 +355,32 @@ TEST_F (PresetManagerGuiTest, SaveWithNothingSelectedDoesNothing)
 
 TEST_F (PresetManagerGuiTest, SavingOntoAPresetKeepsItsPresetWideOptions)
 {
+    // Each option as the file holds it, and an older copy of it in the state.
+    const struct
+    {
+        const char* key;
+        int inFile, inState;
+    } options[] = {
+        { StateKeys::fadeOption, 2, 1 },
+        { StateKeys::colourBlind, 2, 1 },
+        { StateKeys::hissDim, 1, 0 },
+        { StateKeys::ioRawIn, 2, 1 },
+    };
+
     const auto defaultFile = folder().getChildFile ("Default" + extension);
-    ASSERT_TRUE (processor->setDefaultPresetProperty (2, StateKeys::fadeOption, StateKeys::extraType));
-    ASSERT_TRUE (processor->setDefaultPresetProperty (2, StateKeys::colourBlind, StateKeys::extraType));
-    ASSERT_TRUE (processor->setDefaultPresetProperty (1, StateKeys::hissDim, StateKeys::extraType));
-    store (StateKeys::fadeOption, 1);
-    store (StateKeys::colourBlind, 1);
-    store (StateKeys::hissDim, 0);
+    for (const auto& option : options)
+    {
+        ASSERT_TRUE (processor->setDefaultPresetProperty (option.inFile, option.key, StateKeys::extraType));
+        store (option.key, option.inState);
+    }
     store (StateKeys::presetIndex, 0);
     auto panel = openPanel();
     ASSERT_EQ (panel->getPresetBox().getSelectedId(), 1);
 
     panel->buttonClicked (&panel->getSaveButton());
 
-    EXPECT_EQ (extraInFile (defaultFile, StateKeys::fadeOption), "2");
-    EXPECT_EQ (extraInFile (defaultFile, StateKeys::colourBlind), "2");
-    EXPECT_EQ (extraInFile (defaultFile, StateKeys::hissDim), "1");
+    for (const auto& option : options)
+        EXPECT_EQ (extraInFile (defaultFile, option.key), juce::String (option.inFile)) << option.key;
     EXPECT_EQ (valueInFile (defaultFile, StateKeys::presetName), "Default");
 }
 
@@ -506,6 +529,174 @@ TEST_F (PresetManagerGuiTest, TheBarPlacesItsControlsOnItsGrid)
 
     panel->setSize (451, 39);
     EXPECT_EQ (panel->getPresetBox().getBounds(), juce::Rectangle<int> (225 - 125, 19 - 19, 250, 39));
+}
+
+// Bytes that are not a state make no load: whatever the user had set stays, and the arrows go on
+// from the item chosen.
+TEST_F (PresetManagerGuiTest, ChoosingAPresetThatCannotBeReadChangesNothingAndSaysSo)
+{
+    writeThreePresets();
+    const auto broken = folder().getChildFile ("Broken" + extension); // listed between Beta and Gamma
+    const auto writeBroken = [&broken] (const juce::MemoryBlock& bytes)
+    { return broken.replaceWithData (bytes.getData(), bytes.getSize()) || bytes.isEmpty(); };
+    juce::MemoryBlock noise (3000);
+    juce::Random (26).fillBitsRandomly (noise.getData(), noise.getSize());
+
+    const struct
+    {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        { "an empty file", [&] { return broken.create().wasOk(); } },
+        { "random bytes", [&] { return writeBroken (noise); } },
+        { "another root",
+          [&] {
+              return writeBroken (
+                  stateBytes ("<Other><PARAM id=\"cv_k530_input_sldr\" value=\"1\"/></Other>"));
+          } },
+        { "a state cut short", [&] { return writeBroken (cutShortState()); } },
+        { "a state too large",
+          [&]
+          {
+              return writeBroken (
+                  stateLargerThan (largestPresetFileSize, "<PARAM id=\"cv_k530_input_sldr\" value=\"1\"/>"));
+          } },
+        { "a FIFO", [&] { return ::mkfifo (broken.getFullPathName().toRawUTF8(), 0644) == 0; } },
+        { "a link that leads nowhere",
+          [&] { return juce::File::createSymbolicLink (broken, "Nowhere" + extension, false); } },
+    };
+
+    const ScopedWatchdog watchdog ("choosing presets that cannot be read", std::chrono::seconds (60));
+
+    for (const auto& c : cases)
+    {
+        for (const auto byArrow : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (byArrow ? ", by the next arrow" : ", from the list"));
+            broken.deleteFile();
+            ASSERT_TRUE (c.make());
+            auto panel = openPanel();
+            choose (*panel, 3); // Beta
+            setParameter (ParamIDs::input, 9.5f);
+            store (StateKeys::redDotState, 1);
+            panel->presetLoadedFlag = 0;
+            messages.clear();
+            const auto before = bytesAsString (state());
+
+            if (byArrow)
+                panel->buttonClicked (&panel->getNextButton());
+            else
+                choose (*panel, 4);
+            pump (100);
+
+            EXPECT_EQ (bytesAsString (state()), before) << "the index, the dot and every setting stay";
+            EXPECT_FLOAT_EQ (processor->inputGainDb.load(), 9.5f);
+            EXPECT_EQ (panel->presetLoadedFlag, 0);
+            EXPECT_EQ (panel->getPresetBox().getSelectedId(), 4);
+            EXPECT_EQ (panel->getPresetBox().getText(), "Broken");
+            EXPECT_EQ (messages,
+                       juce::StringArray ("Error whilst loading | Couldn't read the specified preset!"));
+
+            panel->buttonClicked (&panel->getNextButton());
+            pump();
+            EXPECT_EQ (panel->getPresetBox().getSelectedId(), 5);
+            EXPECT_FLOAT_EQ (parameter (ParamIDs::input), 6.0f) << "Gamma, past it";
+        }
+    }
+}
+
+// On Linux "A.K530Preset" and "A.k530preset" are two presets that both show as "A".
+TEST_F (PresetManagerGuiTest, PresetsOfOneNameEachLoadAndSaveIntoTheirOwnFile)
+{
+    writePreset ("A", 1.0f, 0.0f);
+    ASSERT_TRUE (
+        writePreset ("to be renamed", 2.0f, 0.0f).moveFileTo (folder().getChildFile ("A.k530preset")));
+
+    auto panel = openPanel();
+    ASSERT_EQ (panel->getPresetBox().getNumItems(), 3);
+    EXPECT_EQ (panel->getPresetBox().getItemText (1), "A");
+    EXPECT_EQ (panel->getPresetBox().getItemText (2), "A");
+    const juce::File twins[] = { panel->getListedFiles()[1], panel->getListedFiles()[2] };
+    ASSERT_NE (twins[0], twins[1]);
+
+    for (const auto id : { 3, 2, 3 })
+    {
+        SCOPED_TRACE (id);
+        choose (*panel, id);
+        pump (100);
+        EXPECT_EQ (panel->getPresetBox().getSelectedId(), id);
+        EXPECT_EQ ((int) stored (StateKeys::presetIndex), id - 1);
+        EXPECT_EQ ((double) parameter (ParamIDs::input), numberInFile (twins[id - 2], ParamIDs::input));
+    }
+
+    const auto other = numberInFile (twins[0], ParamIDs::input);
+    setParameter (ParamIDs::input, 5.0f);
+    panel->buttonClicked (&panel->getSaveButton());
+    EXPECT_EQ (numberInFile (twins[1], ParamIDs::input), 5.0);
+    EXPECT_EQ (numberInFile (twins[0], ParamIDs::input), other);
+    EXPECT_TRUE (messages.isEmpty());
+}
+
+// Opening the editor, listing, choosing and saving in a folder of odd files: each in time, none
+// reads a file whole that is not a preset's size, and the odd files stay as they were.
+TEST_F (PresetManagerGuiTest, AFolderOfOddFilesCostsNeitherTimeNorMemory)
+{
+    const auto steps = [this] (BoundedSteps& bounded)
+    {
+        bounded.prepare ("a first editor", [this] { openEditor(); });
+
+        const OddPresetFolder odd (folder(),
+                                   [this] (const juce::String& name, float input) {
+                                       return presetBytes (input, 0.0f, { { StateKeys::presetName, name } });
+                                   });
+
+        std::unique_ptr<PluginEditor> editor;
+        bounded.run ("opening the editor",
+                     [&]
+                     {
+                         editor = openEditor();
+                         pump();
+                     });
+        auto& bar = editor->getPresetPanel();
+        record (bar);
+        bounded.run ("listing the folder again",
+                     [&]
+                     {
+                         bar.refreshPresetList();
+                         pump();
+                     });
+
+        const auto idOf = [&bar] (const juce::File& file) { return bar.getListedFiles().indexOf (file) + 1; };
+        for (const auto& file : { odd.pipe, odd.sparse, odd.empty, odd.noise, odd.twinLower, odd.link })
+        {
+            const auto name = file.getFileName().toStdString();
+            bounded.run ("choosing " + name, [&] { choose (bar, idOf (file)); });
+            bounded.expect (bar.getPresetBox().getSelectedId() == idOf (file),
+                            name + " was not kept selected");
+        }
+
+        for (const auto& file : { odd.pipe, odd.sparse, odd.link, odd.ownerOnly })
+        {
+            const auto name = file.getFileName().toStdString();
+            bar.getPresetBox().setSelectedId (idOf (file), juce::dontSendNotification);
+            setParameter (ParamIDs::input, 7.0f);
+            bounded.run ("saving onto " + name, [&] { bar.buttonClicked (&bar.getSaveButton()); });
+        }
+
+        for (const auto& change : odd.changes())
+            bounded.expect (false, change);
+        for (const auto& file : { odd.linkTarget, odd.ownerOnly })
+            bounded.expect (OddPresetFolder::inputOf (file) == 7.0f,
+                            (file.getFileName() + " was not saved").toStdString());
+
+        const juce::String cannotLoad = "Error whilst loading | Couldn't read the specified preset!";
+        const juce::String cannotSave = "Error whilst saving | Couldn't write to the specified file!";
+        const juce::StringArray expected { cannotLoad, cannotLoad, cannotLoad,
+                                           cannotLoad, cannotSave, cannotSave };
+        bounded.expect (messages == expected, "said: " + messages.joinIntoString ("; ").toStdString());
+    };
+
+    expectWithinBoundsInFreshProcess (steps, std::chrono::seconds (5), 100ll << 20);
 }
 
 //==================================================================================================

@@ -1,5 +1,6 @@
 #include "common/ExpectedParameters.h"
 #include "host/HostTestSupport.h"
+#include "processor/FileTestSupport.h"
 
 #include <algorithm>
 
@@ -232,6 +233,39 @@ TEST_F (BundleTest, ANewInstanceStartsFromTheDefaultPresetOfItsFolder)
     ASSERT_NE (instance, nullptr);
     EXPECT_EQ (hosting::findParameter (*instance, "cv_k530_input_sldr")->getCurrentValueAsText(), "7.50");
     EXPECT_EQ (hosting::findParameter (*instance, "cv_k530_tapemodel_sldr")->getCurrentValueAsText(), "900");
+}
+
+// A host inserts the plug-in while its preset folder holds odd files (a FIFO, a 2 GiB sparse
+// file...): the instance comes up in time, reads none of them whole and leaves them as they were.
+TEST_F (BundleTest, ANewInstanceInAFolderOfOddFilesComesUpInTime)
+{
+    const auto steps = [this] (BoundedSteps& bounded)
+    {
+        // The bundle's code stays loaded while an instance lives: what is measured is the instance.
+        std::unique_ptr<juce::AudioPluginInstance> first, second;
+        bounded.prepare ("a first instance", [&] { first = load(); });
+
+        const OddPresetFolder odd (documents.get().getChildFile ("Corvalis/K530 ZRV Tape/Presets"),
+                                   [] (const juce::String& name, float input)
+                                   {
+                                       return stateBytes (
+                                           "<K530><PARAM id=\"cv_k530_input_sldr\" value=\"" +
+                                           juce::String (input, 1) +
+                                           "\"/><EXTRA id=\"cv_k530_presetindex\" value=\"0\"/>"
+                                           "<EXTRA id=\"cv_k530_presetname\" value=\"" +
+                                           name + "\"/></K530>");
+                                   });
+
+        bounded.run ("a new instance", [&] { second = load(); });
+        bounded.expect (second != nullptr, "no instance");
+        if (second != nullptr)
+            bounded.run ("its preparation", [&] { hosting::prepare (*second, 48000.0, 512); });
+
+        for (const auto& change : odd.changes())
+            bounded.expect (false, change);
+    };
+
+    expectWithinBoundsInFreshProcess (steps, std::chrono::seconds (5), 100ll << 20);
 }
 
 TEST_F (BundleTest, ThruIsANullTestAgainstTheInputAlignedByTheLatency)

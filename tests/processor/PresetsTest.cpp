@@ -195,6 +195,14 @@ TEST_F (PresetsTest, SortingKeepsTheFirstEntryAndIgnoresCase)
     const juce::Array<juce::File> two { f ("b"), f ("a") };
     EXPECT_EQ (sortPresetFiles (two), two);
 
+    // Names that differ only in the case of the extension, listed in either order.
+    const auto twin = folder.getChildFile ("A.k530preset");
+    const juce::Array<juce::File> twinsOneWay { f ("Default"), twin, f ("A"), f ("B") };
+    const juce::Array<juce::File> twinsOtherWay { f ("Default"), f ("B"), f ("A"), twin };
+    EXPECT_EQ (sortPresetFiles (twinsOneWay),
+               juce::Array<juce::File> ({ f ("Default"), f ("A"), twin, f ("B") }));
+    EXPECT_EQ (sortPresetFiles (twinsOtherWay), sortPresetFiles (twinsOneWay));
+
     const juce::Array<juce::File> defaultLast { f ("a"), f ("b"), f ("DEFAULT") };
     EXPECT_EQ (moveDefaultPresetFirst (defaultLast),
                juce::Array<juce::File> ({ f ("DEFAULT"), f ("b"), f ("a") }));
@@ -268,6 +276,9 @@ TEST_F (PresetsTest, ADefaultPresetThatCannotBeReadReadsAsMissing)
         stateBytes ("<Other><EXTRA id=\"cv_k530_fxdim_btn\" value=\"2\"/></Other>"),
         cutShort,
         withDeclaredLength (cutShort, (juce::uint32) cutShort.getSize() - 8),
+        stateLargerThan (largestPresetFileSize, param (ParamIDs::input, "-6.0") +
+                                                    extra (StateKeys::presetName, "Huge") +
+                                                    extra (StateKeys::fadeOption, "2")),
     };
 
     for (const auto& bytes : cases)
@@ -394,6 +405,109 @@ TEST_F (PresetsTest, FilesThatAreNotSavedStatesKeepTheirBytes)
     EXPECT_EQ (processor->presetFiles.size(), 7) << "they are listed";
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ (bytesAsString (bytesOf (files[i])), before[i]) << files[i].getFileName();
+}
+
+TEST_F (PresetsTest, OnlyRegularFilesOfAPresetsSizeAreRead)
+{
+    const auto state = presetState (param (ParamIDs::input, "1.0"));
+    const auto stateFile = preset ("State", state);
+    const auto filled = [this] (const char* name, size_t size)
+    {
+        juce::MemoryBlock bytes (size);
+        juce::Random (int (size & 0xffff)).fillBitsRandomly (bytes.getData(), bytes.getSize());
+        return std::pair (preset (name, bytes), bytes);
+    };
+    const auto [largest, largestBytes] = filled ("Largest", largestPresetFileSize);
+    const auto [tooLarge, tooLargeBytes] = filled ("Too large", largestPresetFileSize + 1);
+
+    const auto pipe = folder.getChildFile ("Pipe" + extension);
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto link = folder.getChildFile ("Link" + extension);
+    ASSERT_TRUE (stateFile.createSymbolicLink (link, false));
+    const auto nowhere = folder.getChildFile ("Nowhere" + extension);
+    ASSERT_TRUE (folder.getChildFile ("gone").createSymbolicLink (nowhere, false));
+    const auto subfolder = folder.getChildFile ("Folder" + extension);
+    ASSERT_TRUE (subfolder.createDirectory().wasOk());
+
+    const struct
+    {
+        juce::File file;
+        juce::MemoryBlock expected;
+    } cases[] = {
+        { stateFile, state }, { link, state }, { largest, largestBytes }, { tooLarge, {} },
+        { pipe, {} },         { nowhere, {} }, { subfolder, {} },
+    };
+
+    const ScopedWatchdog watchdog ("reading odd preset files", std::chrono::seconds (10));
+    for (const auto& c : cases)
+    {
+        const auto read = loadPresetFileData (c.file);
+        EXPECT_EQ (read.getSize(), c.expected.getSize()) << c.file.getFileName();
+        EXPECT_TRUE (read.isEmpty() || read == c.expected) << c.file.getFileName();
+    }
+
+    EXPECT_FALSE (writePresetFile (tooLarge, state)) << "a file this large is no preset";
+    EXPECT_TRUE (bytesOf (tooLarge) == tooLargeBytes);
+}
+
+// A new instance in a folder of odd files, its preparation and every read and write of the
+// presets each finish in time, without reading any file whole that is not a preset's size, and
+// leave the odd files as they were.
+TEST_F (PresetsTest, OddFilesInTheFolderCostNeitherTimeNorMemoryAndStayAsTheyWere)
+{
+    const auto steps = [this] (BoundedSteps& bounded)
+    {
+        bounded.prepare ("a first instance", [this] { makeProcessor(); });
+
+        const OddPresetFolder odd (folder,
+                                   [] (const juce::String& name, float input)
+                                   {
+                                       return presetState (param (ParamIDs::input, juce::String (input, 1)) +
+                                                           extra (StateKeys::presetIndex, "0") +
+                                                           extra (StateKeys::presetName, name));
+                                   });
+
+        std::unique_ptr<PluginProcessor> processor;
+        auto written = false;
+        bounded.run ("a new instance", [&] { processor = makeProcessor(); });
+        bounded.run ("its preparation",
+                     [&]
+                     {
+                         processor->setRateAndBufferSizeDetails (48000.0, 512);
+                         processor->prepareToPlay (48000.0, 512);
+                     });
+        bounded.run ("reading an option of the Default preset",
+                     [&] { processor->getDefaultPresetProperty (StateKeys::ioRawIn, StateKeys::extraType); });
+        bounded.run (
+            "writing an option into every preset", [&]
+            { written = processor->setAllPresetsProperty (2, StateKeys::ioRawIn, StateKeys::extraType, 0); });
+        bounded.run (
+            "writing an option into the Default preset", [&]
+            { processor->setDefaultPresetProperty (1280, StateKeys::windowWidth, StateKeys::extraType); });
+        bounded.run ("listing the folder again",
+                     [&]
+                     {
+                         writePresetNames (writePresetIndices (
+                             sortPresetFiles (moveDefaultPresetFirst (listPresetFiles (folder)))));
+                     });
+
+        for (const auto& change : odd.changes())
+            bounded.expect (false, change);
+
+        const juce::StringArray listed { "Default", "A",     "A",    "Empty",  "Huge",
+                                         "Linked",  "Noise", "Pipe", "Private" };
+        juce::StringArray names;
+        for (const auto& file : processor->presetFiles)
+            names.add (presetNameOf (file));
+        bounded.expect (names == listed, "listed: " + names.joinIntoString (", ").toStdString());
+
+        bounded.expect (written, "a preset-wide write failed");
+        for (const auto& file : { odd.linkTarget, odd.ownerOnly, odd.twinLower })
+            bounded.expect (extraValueIn (file, StateKeys::ioRawIn) == "2",
+                            (file.getFileName() + " was not written").toStdString());
+    };
+
+    expectWithinBoundsInFreshProcess (steps, std::chrono::seconds (5), 100ll << 20);
 }
 
 TEST_F (PresetsTest, AZeroByteDefaultPresetIsWrittenAgainFromTheFreshState)
