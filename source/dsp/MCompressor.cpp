@@ -2,6 +2,7 @@
 
 #include "dsp/FastMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,6 +81,11 @@ const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
 MCompressor::MCompressor()
 {
     update();
+}
+
+double MCompressor::boundedRaise (double gain, double sample)
+{
+    return std::min ({ gain, maxRaise, std::numeric_limits<double>::max() / std::abs (sample) });
 }
 
 void MCompressor::prepare (const juce::dsp::ProcessSpec& setup)
@@ -307,7 +313,7 @@ double MCompressor::applyGain (double gain, double sample, bool& floored, bool r
         return sample;
     }
 
-    const auto gainDb = gainToDb (gain);
+    const auto gainDb = std::min (gainToDb (gain), maxRaiseDb);
 
     if (retimes)
         retime (levelDb, gainDb);
@@ -321,6 +327,10 @@ double MCompressor::applyGain (double gain, double sample, bool& floored, bool r
     {
         gain = gainDb <= -100.0f ? 0.0 : (double) std::pow (10.0f, gainDb / 20.0f);
     }
+
+    // Only a ratio below 1 gets here with a gain above 1.
+    if (gain > 1.0)
+        gain = boundedRaise (gain, sample);
 
     lastGain = (float) gain;
     return gain * sample;
@@ -574,6 +584,19 @@ void MCompressor::applyPlainLaw (const double* level, double* samples, int n, do
             juce::jlimit (lowest, highest, plainExponent * fastmath::log2 (l * thresholdInverse));
         return fastmath::exp2 (power);
     };
+
+    // A ratio below 1 raises; nothing sets one, so it takes the plain loop.
+    if (plainExponent > 0.0)
+    {
+        auto gain = 1.0;
+        for (int i = 0; i < n; ++i)
+        {
+            gain = boundedRaise (gainOf (level[i]), samples[i]);
+            samples[i] *= gain;
+        }
+        lastGain = (float) gain;
+        return;
+    }
 
     auto i = 0;
 #if defined(__SSE2__)

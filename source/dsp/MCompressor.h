@@ -26,6 +26,13 @@ public:
     static constexpr int compress = 0;
     static constexpr int expand = 1;
 
+    // A ratio between 0 and 1 raises the gain instead (above the threshold, or below it when
+    // expanding), without end as the level grows: the raise stops at +100 dB, as far up as the
+    // reduction's decibels reach down, and short of overflowing the sample.
+    static constexpr float maxRaiseDb = 100.0f;
+    static constexpr double maxRaise = 1.0e5;
+    static double boundedRaise (double gain, double sample);
+
     MCompressor();
 
     //==============================================================================================

@@ -2,7 +2,9 @@
 
 #include "dsp/MCompressor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 double randomPercent (double maxPercent, juce::Random& random)
 {
@@ -30,6 +32,11 @@ double gainAboveZeroThreshold (double exponent)
 MCompressor::MCompressor()
 {
     update();
+}
+
+double MCompressor::boundedRaise (double gain, double sample)
+{
+    return std::min ({ gain, maxRaise, std::numeric_limits<double>::max() / std::abs (sample) });
 }
 
 void MCompressor::prepare (const juce::dsp::ProcessSpec& setup)
@@ -154,7 +161,7 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     const auto levelDb = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
 
     auto gain = computeGain (level, levelDb);
-    const auto gainDb = gainToDb (gain);
+    const auto gainDb = std::min (gainToDb (gain), maxRaiseDb);
 
     retime (levelDb, gainDb);
 
@@ -167,6 +174,9 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     {
         gain = gainDb <= -100.0f ? 0.0 : (double) std::pow (10.0f, gainDb / 20.0f);
     }
+
+    if (gain > 1.0)
+        gain = boundedRaise (gain, sample);
 
     lastGain = (float) gain;
     return gain * sample;
@@ -207,6 +217,8 @@ void MCompressor::process (const juce::dsp::ProcessContextReplacing<double>& con
             if (level > 0.0 && level >= threshold)
                 gain = threshold > 0.0 ? std::pow (level * thresholdInverse, plainExponent)
                                        : gainAboveZeroThreshold (plainExponent);
+            if (gain > 1.0)
+                gain = boundedRaise (gain, samples[i]);
 
             lastGain = (float) gain;
             samples[i] *= gain;
