@@ -82,6 +82,15 @@ private:
     double processLevel (double level, double sample, bool& floored);
     // The block entry's law on one channel: each sample times its level's gain.
     void applyPlainLaw (const double* level, double* samples, int n, double plainExponent);
+
+    // Where a ratio below 1 raises the gain, these take the place of processLevel and of the
+    // plain law's fast forms, out of their way: nothing sets such a ratio in normal use.
+    bool raises() const { return ratioInverse > 1.0; }
+    [[gnu::cold]] double processRaisingLevel (double level, double sample, bool& floored);
+    [[gnu::cold]] void processRaisingSamples (int channel, const double* detector, double* samples,
+                                              float* gains, int numSamples);
+    [[gnu::cold]] void applyRaisingPlainLaw (const double* level, double* samples, int n,
+                                             double plainExponent);
     // The law's exponent: negative above the threshold when compressing, positive below it
     // when expanding.
     float exponent() const;

@@ -161,6 +161,7 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     const auto levelDb = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
 
     auto gain = computeGain (level, levelDb);
+    const auto raises = gain > 1.0;
     const auto gainDb = std::min (gainToDb (gain), maxRaiseDb);
 
     retime (levelDb, gainDb);
@@ -175,7 +176,7 @@ double MCompressor::processSample (int channel, double detector, double sample, 
         gain = gainDb <= -100.0f ? 0.0 : (double) std::pow (10.0f, gainDb / 20.0f);
     }
 
-    if (gain > 1.0)
+    if (raises)
         gain = boundedRaise (gain, sample);
 
     lastGain = (float) gain;
