@@ -96,7 +96,11 @@ MCompressor::MCompressor()
 
 double MCompressor::boundedRaise (double gain, double sample)
 {
-    return std::min ({ gain, maxRaise, std::numeric_limits<double>::max() / std::abs (sample) });
+    // Less than maxRaise only for a sample within 100 dB of the top of the range.
+    const auto magnitude = std::abs (sample);
+    const auto most =
+        magnitude > 1.0 ? std::min (maxRaise, std::numeric_limits<double>::max() / magnitude) : maxRaise;
+    return std::min (gain, most);
 }
 
 void MCompressor::prepare (const juce::dsp::ProcessSpec& setup)
@@ -250,7 +254,7 @@ double MCompressor::processRaisingLevel (double level, double sample, bool& floo
 
     retime (db, gainDb);
 
-    const auto law = gain;
+    const auto lawRaises = gain > 1.0;
     if (gainDb < -maxReductionDb)
     {
         gain = std::pow (10.0, -maxReductionDb / 20.0);
@@ -261,7 +265,7 @@ double MCompressor::processRaisingLevel (double level, double sample, bool& floo
         gain = gainDb <= -100.0f ? 0.0 : (double) std::pow (10.0f, gainDb / 20.0f);
     }
 
-    if (law > 1.0)
+    if (lawRaises)
         gain = boundedRaise (gain, sample);
 
     lastGain = (float) gain;

@@ -31,7 +31,6 @@ public:
     // reduction's decibels reach down, and short of overflowing the sample.
     static constexpr float maxRaiseDb = 100.0f;
     static constexpr double maxRaise = 1.0e5;
-    static double boundedRaise (double gain, double sample);
 
     MCompressor();
 
@@ -86,11 +85,13 @@ private:
     // Where a ratio below 1 raises the gain, these take the place of processLevel and of the
     // plain law's fast forms, out of their way: nothing sets such a ratio in normal use.
     bool raises() const { return ratioInverse > 1.0; }
+    static double boundedRaise (double gain, double sample);
     [[gnu::cold]] double processRaisingLevel (double level, double sample, bool& floored);
     [[gnu::cold]] void processRaisingSamples (int channel, const double* detector, double* samples,
                                               float* gains, int numSamples);
     [[gnu::cold]] void applyRaisingPlainLaw (const double* level, double* samples, int n,
                                              double plainExponent);
+
     // The law's exponent: negative above the threshold when compressing, positive below it
     // when expanding.
     float exponent() const;

@@ -36,7 +36,11 @@ MCompressor::MCompressor()
 
 double MCompressor::boundedRaise (double gain, double sample)
 {
-    return std::min ({ gain, maxRaise, std::numeric_limits<double>::max() / std::abs (sample) });
+    // Less than maxRaise only for a sample within 100 dB of the top of the range.
+    const auto magnitude = std::abs (sample);
+    const auto most =
+        magnitude > 1.0 ? std::min (maxRaise, std::numeric_limits<double>::max() / magnitude) : maxRaise;
+    return std::min (gain, most);
 }
 
 void MCompressor::prepare (const juce::dsp::ProcessSpec& setup)
