@@ -51,6 +51,11 @@ void K_714::prepare (const juce::dsp::ProcessSpec& setup)
     preparedSetup = setup;
     const auto fs = preparedSetup.sampleRate;
 
+    // Offsets are limited to one second, so one second of memory (and the read sample) is enough.
+    // Sized before the settings are taken, so that an offset given before the first prepare fits.
+    for (auto* line : { &offsetLeft, &offsetRight })
+        line->setMaximumDelay ((unsigned long) fs + 2);
+
     // Settings given before this prepare are where the echo lines' smoothers start.
     takeSettings();
     echoLeft.prepare (preparedSetup);
@@ -61,12 +66,10 @@ void K_714::prepare (const juce::dsp::ProcessSpec& setup)
     highPass.reset();
     highPass.prepare (preparedSetup);
 
-    // Offsets are limited to one second, so one second of memory (and the read sample) is enough.
     for (auto* line : { &offsetLeft, &offsetRight })
     {
         line->prepareSmoother (preparedSetup);
         line->modulated = true;
-        line->setMaximumDelay ((unsigned long) fs + 2);
     }
 
     echoLeft.setMix (1.0);
@@ -96,8 +99,8 @@ void K_714::prepare (const juce::dsp::ProcessSpec& setup)
     skipped = false;
     appliedRule = -1;
     mixerRampLeft = mixerRampLength();
-    echoTimeJump.store (false);
-    echoTimeAwaited.store (true);
+    for (auto* setting : { &echoTimeSet, &feedbackSet, &echoLevelSet })
+        setting->await();
 }
 
 void K_714::restartWetPath()
@@ -125,23 +128,32 @@ void K_714::takeSettings()
     offsetLeft.setTargetDelay (offsetTarget (offsetLeftSeconds.load (std::memory_order_relaxed)));
     offsetRight.setTargetDelay (offsetTarget (offsetRightSeconds.load (std::memory_order_relaxed)));
 
+    const auto timeJumps = echoTimeSet.takeJump();
     const auto seconds = echoTime.load();
-    const auto jump = echoTimeJump.exchange (false);
-    const auto x = feedback.load (std::memory_order_relaxed);
-    const auto level = echoLevel.load (std::memory_order_relaxed);
+    const auto feedbackJumps = feedbackSet.takeJump();
+    const auto x = feedback.load();
+    const auto levelJumps = echoLevelSet.takeJump();
+    const auto level = echoLevel.load();
     const auto rate = lfoRate.load (std::memory_order_relaxed);
     const auto depth = lfoDepth.load (std::memory_order_relaxed);
     const auto tolerance = smootherTolerance.load (std::memory_order_relaxed);
 
     for (auto* echo : { &echoLeft, &echoRight })
     {
-        if (jump)
+        if (timeJumps)
             echo->jumpToDelayTime (seconds);
         else
             echo->setDelayTime (seconds);
 
-        echo->setFeedback (x);
-        echo->setLevel (level);
+        if (feedbackJumps)
+            echo->jumpToFeedback (x);
+        else
+            echo->setFeedback (x);
+
+        if (levelJumps)
+            echo->jumpToLevel (level);
+        else
+            echo->setLevel (level);
         if (echo->getLfoRate() != rate)
             echo->setLfoRate (rate);
         echo->setDepth (depth);
@@ -293,17 +305,17 @@ void K_714::setHighPassCutoff (double hertz)
 void K_714::setEchoTime (double seconds)
 {
     echoTime.store (seconds);
-    if (echoTimeAwaited.exchange (false))
-        echoTimeJump.store (true);
+    echoTimeSet.set();
 }
-
 void K_714::setFeedback (double amount)
 {
-    feedback.store (amount, std::memory_order_relaxed);
+    feedback.store (amount);
+    feedbackSet.set();
 }
 void K_714::setEchoLevel (double level)
 {
-    echoLevel.store (level, std::memory_order_relaxed);
+    echoLevel.store (level);
+    echoLevelSet.set();
 }
 void K_714::setLfoRate (double rate)
 {

@@ -52,7 +52,7 @@ public:
     void setOffsetDelays (float leftSeconds, float rightSeconds);
     void setLowPassCutoff (double hertz);
     void setHighPassCutoff (double hertz);
-    // The first time set after a prepare is taken at once; later ones glide.
+    // For these three, the first value set after a prepare is taken at once; later ones glide.
     void setEchoTime (double seconds);
     void setFeedback (double amount);
     void setEchoLevel (double level);
@@ -89,6 +89,31 @@ public:
     bool skippedLastBlock() const { return skipped; }
 
 private:
+    // Marks the first value of a setting given after a prepare, for the echo lines to jump to:
+    // the owner gives its settings right after each prepare, and a glide from whatever stood
+    // before (the construction values at first) would be heard.
+    class FirstSetAfterPrepare
+    {
+    public:
+        void await()
+        {
+            jump.store (false);
+            awaited.store (true);
+        }
+        // After the value itself is stored.
+        void set()
+        {
+            if (awaited.exchange (false))
+                jump.store (true);
+        }
+        // Before the value is read, so that a jump never takes the value from before the set.
+        // Mostly there is none, and the load alone says so.
+        bool takeJump() { return jump.load() && jump.exchange (false); }
+
+    private:
+        std::atomic<bool> awaited { false }, jump { false };
+    };
+
     void takeSettings();
     void updateFilters();
     void restartWetPath();
@@ -123,9 +148,9 @@ private:
     // Set by any thread, taken by the audio thread.
     std::atomic<float> offsetLeftSeconds { 0.0f }, offsetRightSeconds { 0.0f };
     std::atomic<double> lowPassTarget { 10000.0 }, highPassTarget { 10.0 };
-    std::atomic<double> echoTime { 18.0 };
-    std::atomic<bool> echoTimeAwaited { false }, echoTimeJump { false };
-    std::atomic<double> feedback { 0.8 }, echoLevel { 1.0 }, lfoRate { 1.0 }, lfoDepth { 0.0 };
+    std::atomic<double> echoTime { 18.0 }, feedback { 0.8 }, echoLevel { 1.0 };
+    FirstSetAfterPrepare echoTimeSet, feedbackSet, echoLevelSet;
+    std::atomic<double> lfoRate { 1.0 }, lfoDepth { 0.0 };
     std::atomic<double> smootherTolerance { 1.0 };
     std::atomic<double> blendTarget { 0.0 };
     std::atomic<int> mixingRule { 0 };

@@ -2,6 +2,7 @@
 
 #include "dsp/FastMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,17 @@ namespace
 float gainToDb (double gain)
 {
     return gain > 0.0 ? std::max (20.0f * std::log10 ((float) gain), -100.0f) : -100.0f;
+}
+
+// A detector level in dB, floored at -100 dB: 20 log10 x as a multiple of log2 x, which runs
+// without a library call.
+double decibelsOfLevel (double level)
+{
+    constexpr double dbPerOctave = 6.020599913279624;
+    return ! (level > 0.0) ? -100.0
+           : level == std::numeric_limits<double>::infinity()
+               ? level
+               : std::max (dbPerOctave * fastmath::log2 (level), -100.0);
 }
 
 // The compression law above a zero threshold: every audible level lies infinitely far above it,
@@ -80,6 +92,15 @@ const bool hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports ("avx2"));
 MCompressor::MCompressor()
 {
     update();
+}
+
+double MCompressor::boundedRaise (double gain, double sample)
+{
+    // Less than maxRaise only for a sample within 100 dB of the top of the range.
+    const auto magnitude = std::abs (sample);
+    const auto most =
+        magnitude > 1.0 ? std::min (maxRaise, std::numeric_limits<double>::max() / magnitude) : maxRaise;
+    return std::min (gain, most);
 }
 
 void MCompressor::prepare (const juce::dsp::ProcessSpec& setup)
@@ -201,7 +222,8 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     if (! juce::isPositiveAndBelow (channel, (int) envelope.size()))
         return sample;
 
-    return processLevel (envelopeStep (channel, detector), sample, floored);
+    const auto level = envelopeStep (channel, detector);
+    return raises() ? processRaisingLevel (level, sample, floored) : processLevel (level, sample, floored);
 }
 
 double MCompressor::processLevel (double level, double sample, bool& floored)
@@ -219,14 +241,46 @@ double MCompressor::processLevel (double level, double sample, bool& floored)
             return applyGain (computeGain (level, lastLevelDb), sample, floored, false);
     }
 
-    // 20 log10 x as a multiple of log2 x, which runs without a library call.
-    constexpr double dbPerOctave = 6.020599913279624;
-    const auto levelDb = ! (level > 0.0) ? -100.0
-                         : level == std::numeric_limits<double>::infinity()
-                             ? level
-                             : std::max (dbPerOctave * fastmath::log2 (level), -100.0);
-
+    const auto levelDb = decibelsOfLevel (level);
     return applyGain (computeGain (level, levelDb), sample, floored, true, levelDb);
+}
+
+double MCompressor::processRaisingLevel (double level, double sample, bool& floored)
+{
+    // processLevel's full step, with the raise bounded. No knee acts below a ratio of 1.
+    const auto db = decibelsOfLevel (level);
+    auto gain = computeGain (level, db);
+    const auto gainDb = std::min (gainToDb (gain), maxRaiseDb);
+
+    retime (db, gainDb);
+
+    const auto lawRaises = gain > 1.0;
+    if (gainDb < -maxReductionDb)
+    {
+        gain = std::pow (10.0, -maxReductionDb / 20.0);
+        floored = true;
+    }
+    else
+    {
+        gain = gainDb <= -100.0f ? 0.0 : (double) std::pow (10.0f, gainDb / 20.0f);
+    }
+
+    if (lawRaises)
+        gain = boundedRaise (gain, sample);
+
+    lastGain = (float) gain;
+    return gain * sample;
+}
+
+void MCompressor::processRaisingSamples (int channel, const double* detector, double* samples, float* gains,
+                                         int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        bool floored = false;
+        samples[i] = processRaisingLevel (envelopeStep (channel, detector[i]), samples[i], floored);
+        gains[i] = lastGain;
+    }
 }
 
 void MCompressor::processSamples (int channel, const double* detector, double* samples, float* gains,
@@ -235,6 +289,12 @@ void MCompressor::processSamples (int channel, const double* detector, double* s
     if (! juce::isPositiveAndBelow (channel, (int) envelope.size()))
     {
         std::fill (gains, gains + numSamples, lastGain);
+        return;
+    }
+
+    if (raises())
+    {
+        processRaisingSamples (channel, detector, samples, gains, numSamples);
         return;
     }
 
@@ -554,6 +614,12 @@ void MCompressor::applyPlainLaw (const double* level, double* samples, int n, do
     if (n < 1)
         return;
 
+    if (plainExponent > 0.0)
+    {
+        applyRaisingPlainLaw (level, samples, n, plainExponent);
+        return;
+    }
+
     if (! (threshold > 0.0))
     {
         const auto closed = gainAboveZeroThreshold (plainExponent);
@@ -601,4 +667,23 @@ void MCompressor::applyPlainLaw (const double* level, double* samples, int n, do
         samples[i] *= gainOf (level[i]);
 
     lastGain = (float) gainOf (level[n - 1]);
+}
+
+void MCompressor::applyRaisingPlainLaw (const double* level, double* samples, int n, double plainExponent)
+{
+    // The scalar form of the plain law, then the raise bounded.
+    auto gain = 1.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const auto l = level[i];
+        gain = 1.0;
+        if (l > 0.0 && l >= threshold)
+            gain = threshold > 0.0
+                       ? fastmath::exp2 (juce::jlimit (-1022.0, 1023.0,
+                                                       plainExponent * fastmath::log2 (l * thresholdInverse)))
+                       : gainAboveZeroThreshold (plainExponent);
+        gain = boundedRaise (gain, samples[i]);
+        samples[i] *= gain;
+    }
+    lastGain = (float) gain;
 }

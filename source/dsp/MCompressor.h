@@ -26,6 +26,12 @@ public:
     static constexpr int compress = 0;
     static constexpr int expand = 1;
 
+    // A ratio between 0 and 1 raises the gain instead (above the threshold, or below it when
+    // expanding), without end as the level grows: the raise stops at +100 dB, as far up as the
+    // reduction's decibels reach down, and short of overflowing the sample.
+    static constexpr float maxRaiseDb = 100.0f;
+    static constexpr double maxRaise = 1.0e5;
+
     MCompressor();
 
     //==============================================================================================
@@ -75,6 +81,17 @@ private:
     double processLevel (double level, double sample, bool& floored);
     // The block entry's law on one channel: each sample times its level's gain.
     void applyPlainLaw (const double* level, double* samples, int n, double plainExponent);
+
+    // Where a ratio below 1 raises the gain, these take the place of processLevel and of the
+    // plain law's fast forms, out of their way: nothing sets such a ratio in normal use.
+    bool raises() const { return ratioInverse > 1.0; }
+    static double boundedRaise (double gain, double sample);
+    [[gnu::cold]] double processRaisingLevel (double level, double sample, bool& floored);
+    [[gnu::cold]] void processRaisingSamples (int channel, const double* detector, double* samples,
+                                              float* gains, int numSamples);
+    [[gnu::cold]] void applyRaisingPlainLaw (const double* level, double* samples, int n,
+                                             double plainExponent);
+
     // The law's exponent: negative above the threshold when compressing, positive below it
     // when expanding.
     float exponent() const;

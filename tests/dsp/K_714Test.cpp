@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -254,6 +255,101 @@ TEST (K_714Test, TheFirstEchoTimeAfterPrepareIsTakenAtOnceAndLaterOnesGlide)
         u.run (noiseBlock (2, 64, random));
         EXPECT_EQ (u.unit->getEchoLine (1).getCurrentDelaySeconds(), 0.0625) << rate;
     }
+}
+
+// A unit as built (echo level 1, feedback 0.8), then prepared and given its owner's settings:
+// those must not glide in from the construction values, or the saturator's offset fades out
+// through the echo line and silence comes back as a thump at the echo time.
+TEST (K_714Test, SilenceStaysSilentFromTheFirstPrepare)
+{
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+        for (const auto feedback : { 0.0, 0.35 })
+        {
+            stk::DSPContext context;
+            context.setSampleRate (rate);
+            K_714 unit (context);
+            unit.prepare ({ rate, 512, 2 });
+            unit.setEchoLevel (0.0);
+            unit.setFeedback (feedback);
+            unit.setEchoTime (0.25);
+
+            auto peak = 0.0;
+            for (int done = 0; done < (int) (2.0 * rate); done += 512)
+            {
+                auto io = silentBlock (2, 512);
+                unit.skipBlend (512);
+                unit.process (io);
+                peak = std::max ({ peak, io.getMagnitude (0, 0, 512), io.getMagnitude (1, 0, 512) });
+            }
+            EXPECT_LT (peak, 1.0e-6) << rate << " Hz, feedback " << feedback;
+        }
+}
+
+TEST (K_714Test, TheFirstLevelAndFeedbackAfterPrepareAreTakenAtOnceAndLaterOnesGlide)
+{
+    for (const auto rate : { 44100.0, 96000.0 })
+    {
+        stk::DSPContext context;
+        context.setSampleRate (rate);
+        K_714 unit (context);
+        const auto run = [&unit]
+        {
+            auto io = silentBlock (2, 64);
+            unit.skipBlend (64);
+            unit.process (io);
+        };
+
+        unit.prepare ({ rate, 512, 2 });
+        unit.setEchoLevel (0.0);
+        unit.setFeedback (0.4);
+        run();
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (unit.getEchoLine (ch).getCurrentLevel(), 0.0) << rate;
+            EXPECT_EQ (unit.getEchoLine (ch).getCurrentFeedback(), 0.1) << rate;
+        }
+
+        unit.setEchoLevel (1.0);
+        unit.setFeedback (0.0);
+        run();
+        const auto& echo = unit.getEchoLine (0);
+        EXPECT_GT (echo.getCurrentLevel(), 0.0);
+        EXPECT_LT (echo.getCurrentLevel(), 1.0);
+        EXPECT_GT (echo.getCurrentFeedback(), 0.0);
+        EXPECT_LT (echo.getCurrentFeedback(), 0.1);
+
+        // Again after the next prepare, with nothing processed before the settings arrive.
+        unit.prepare ({ rate, 512, 2 });
+        unit.setEchoLevel (0.5);
+        unit.setFeedback (0.8);
+        run();
+        EXPECT_EQ (unit.getEchoLine (1).getCurrentLevel(), 0.5) << rate;
+        EXPECT_EQ (unit.getEchoLine (1).getCurrentFeedback(), 0.2) << rate;
+    }
+}
+
+// Offsets given before the first prepare fit the memory that prepare sizes: none warns.
+TEST (K_714Test, AValidOffsetGivenBeforeTheFirstPrepareRaisesNoWarning)
+{
+    for (const auto rate : { 44100.0, 48000.0, 192000.0 })
+        for (const auto seconds : { 0.086f, 0.5f, 1.0f, 5.0f })
+        {
+            stk::DSPContext context;
+            context.setSampleRate (rate);
+            K_714 unit (context);
+            unit.setOffsetDelays (seconds, seconds);
+
+            testing::internal::CaptureStderr();
+            unit.prepare ({ rate, 512, 2 });
+            auto io = silentBlock (2, 512);
+            unit.skipBlend (512);
+            unit.process (io);
+            context.flushWarnings();
+            const auto printed = testing::internal::GetCapturedStderr();
+
+            EXPECT_EQ (printed, "") << rate << " Hz, " << seconds << " s";
+            EXPECT_FALSE (context.hasPendingWarning());
+        }
 }
 
 TEST (K_714Test, TheSecondUnitReturnsTheDryInputOnceSettled)

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -498,4 +501,111 @@ TEST (MCompressor, SampleRunsOverABlockMatchTheSampleEntry)
         EXPECT_TRUE (bySample.ballistics.releaseMs < t.setting.releaseMs ||
                      bySample.ballistics.attackMs < t.setting.attackMs);
     }
+}
+
+//==================================================================================================
+namespace
+{
+// A level sweep from -60 dB to +600 dB and back with every entry: each sample and last gain.
+std::vector<double> loudSweepThroughEveryEntry (const Setting& s, int levelType)
+{
+    constexpr int n = 2048;
+    std::vector<double> detector (n), results;
+    juce::Random random (11);
+    for (int i = 0; i < n; ++i)
+        detector[i] = fromDb (-60.0 + 660.0 * std::abs (std::sin (juce::MathConstants<double>::pi * i / n))) *
+                      (0.5 + random.nextDouble());
+
+    auto bySample = compressor (s), byRun = compressor (s), byBlock = compressor (s), first = compressor (s),
+         second = compressor (s);
+    for (auto* c : { &bySample, &byRun, &byBlock, &first, &second })
+    {
+        c->ballistics.levelType = levelType;
+        c->attackRetime = c->releaseRetime = true;
+        c->update();
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        bool floored = false;
+        results.push_back (bySample.processSample (0, detector[i], 0.5, floored));
+        results.push_back ((double) bySample.getLastGain());
+    }
+
+    std::vector<double> samples (n, 0.25);
+    std::vector<float> gains (n);
+    byRun.processSamples (1, detector.data(), samples.data(), gains.data(), n);
+    results.insert (results.end(), samples.begin(), samples.end());
+    results.insert (results.end(), gains.begin(), gains.end());
+
+    juce::AudioBuffer<double> block (2, n), series (2, n);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i)
+            block.setSample (ch, i, (ch == 0 ? 1.0 : -0.7) * detector[(size_t) i]);
+    series.makeCopyOf (block);
+    for (int start = 0; start < n; start += 64)
+    {
+        auto sub = juce::dsp::AudioBlock<double> (block).getSubBlock ((size_t) start, 64);
+        byBlock.process (juce::dsp::ProcessContextReplacing<double> (sub));
+        auto subSeries = juce::dsp::AudioBlock<double> (series).getSubBlock ((size_t) start, 64);
+        MCompressor::processInSeries (first, second, juce::dsp::ProcessContextReplacing<double> (subSeries));
+        results.push_back ((double) byBlock.getLastGain());
+        results.push_back ((double) second.getLastGain());
+    }
+    for (const auto* buffer : { &block, &series })
+        for (int ch = 0; ch < 2; ++ch)
+            results.insert (results.end(), buffer->getReadPointer (ch), buffer->getReadPointer (ch) + n);
+
+    return results;
+}
+} // namespace
+
+// A ratio between 0 and 1 raises the gain above the threshold (below it when expanding): however
+// loud the level, every entry gives finite samples and gains.
+TEST (MCompressor, ARatioBelowOneNeverGivesANonFiniteOutput)
+{
+    for (const auto ratio : { 0.5, 0.01, 1.0e-300 })
+        for (const auto mode : { MCompressor::compress, MCompressor::expand })
+            for (const auto levelType : { MBallisticsFilter::peakLevel, MBallisticsFilter::rmsLevel })
+            {
+                const auto results =
+                    loudSweepThroughEveryEntry ({ mode, -20.0, ratio, 0.0, 50.0, 1.0, 20.0 }, levelType);
+                auto nonFinite = 0;
+                for (const auto x : results)
+                    nonFinite += std::isfinite (x) ? 0 : 1;
+                EXPECT_EQ (nonFinite, 0)
+                    << "ratio " << ratio << ", mode " << mode << ", level type " << levelType;
+            }
+
+    // The loudest samples there are, each its own key.
+    for (const auto x : { 1.0e300, std::numeric_limits<double>::max() })
+    {
+        auto comp = compressor ({ MCompressor::compress, 0.0, 0.5, 0.0, 50.0, 0.0, 1.0 });
+        bool floored = false;
+        EXPECT_TRUE (std::isfinite (comp.processSample (0, x, x, floored))) << x;
+        EXPECT_TRUE (std::isfinite (comp.getLastGain())) << x;
+        EXPECT_TRUE (std::isfinite (settledBlockGain (comp, x, 64, 0.01))) << x;
+        EXPECT_TRUE (std::isfinite (comp.getLastGain())) << x;
+    }
+}
+
+// Ratios of 1 and above give what they gave before ratios below 1 were bounded, bit for bit: a
+// checksum of every entry's samples and gains over loud sweeps, taken from that earlier code.
+TEST (MCompressor, RatiosOfOneAndAboveKeepTheirResultsBitForBit)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto ratio : { 1.0, 1.5, 4.0, 1000.0, 1.0e300, std::numeric_limits<double>::infinity() })
+        for (const auto mode : { MCompressor::compress, MCompressor::expand })
+            for (const auto knee : { 0.0, 12.0 })
+                for (const auto levelType : { MBallisticsFilter::peakLevel, MBallisticsFilter::rmsLevel })
+                    for (const auto x : loudSweepThroughEveryEntry (
+                             { mode, -20.0, ratio, knee, 50.0, 1.0, 20.0 }, levelType))
+                    {
+                        std::uint64_t bits;
+                        std::memcpy (&bits, &x, sizeof (bits));
+                        for (int byte = 0; byte < 8; ++byte)
+                            hash = (hash ^ ((bits >> (8 * byte)) & 0xff)) * 1099511628211ull;
+                    }
+
+    EXPECT_EQ (hash, 14329450625960166365ull);
 }

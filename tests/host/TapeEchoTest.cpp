@@ -1,5 +1,6 @@
 #include "host/HostTestSupport.h"
 
+#include <string>
 #include <vector>
 
 using namespace k530test;
@@ -84,4 +85,49 @@ TEST_F (BundleTest, WithTheDelayOffAnImpulseComesBackOnce)
     const auto direct = peakIn (out, impulseAt - 100, impulseAt + 200);
     ASSERT_GT (direct, 0.05f);
     EXPECT_LT (peakIn (out, impulseAt + 2400, (int) out.size()), direct * 1.0e-3f) << "no echo";
+}
+
+// A session loaded with the delay on: the unit's first settings must not glide in from what it
+// was built with, or silence comes back as a thump at the echo time and its repeats.
+TEST_F (BundleTest, WithTheDelayOnFromTheStartSilenceStaysSilent)
+{
+    for (const auto* feedback : { "0", "50" })
+    {
+        auto instance = load (rate, 512);
+        ASSERT_NE (instance, nullptr);
+        set (*instance, "cv_k530_deciactv_btn", "On");
+        set (*instance, "cv_k530_decifb_sldr", feedback);
+
+        juce::AudioBuffer<float> audio (2, (int) (2.0 * rate));
+        audio.clear();
+        juce::String error;
+        ASSERT_TRUE (hosting::renderOffline (*instance, audio, { rate, 512, false }, error)) << error;
+
+        const auto peak = juce::jmax (audio.getMagnitude (0, 0, audio.getNumSamples()),
+                                      audio.getMagnitude (1, 0, audio.getNumSamples()));
+        EXPECT_LT (peak, 1.0e-6f) // -120 dBFS
+            << "feedback " << feedback << ": " << juce::Decibels::gainToDecibels (peak, -400.0f) << " dBFS";
+    }
+}
+
+TEST_F (BundleTest, AnOffsetSetBeforeTheFirstPreparationRaisesNoWarning)
+{
+    for (const auto* offset : { "8.6", "10" })
+    {
+        testing::internal::CaptureStderr();
+        {
+            auto instance = load (rate, 512);
+            ASSERT_NE (instance, nullptr);
+            set (*instance, "cv_k530_deciactv_btn", "On");
+            set (*instance, "cv_k530_decioffset_sldr", offset);
+
+            juce::AudioBuffer<float> audio (2, 4096);
+            audio.clear();
+            juce::String error;
+            EXPECT_TRUE (hosting::renderOffline (*instance, audio, { rate, 512, false }, error)) << error;
+        }
+        // Whatever was parked on the way is printed when the instance goes.
+        const auto printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ (printed.find ("DelayL"), std::string::npos) << "offset " << offset << ": " << printed;
+    }
 }

@@ -1,5 +1,7 @@
 #include "processor/ProcessorTestSupport.h"
 
+#include <algorithm>
+
 using namespace k530test;
 
 namespace
@@ -58,5 +60,29 @@ TEST_F (DelayUnitsTest, TheSecondUnitStopsItsWetPathOnceItsBlendHasFallen)
         // 10 ms of blend ramp, then 50 ms of mixer ramp.
         processBlocks (4800 / blockSize, blockSize);
         EXPECT_TRUE (processor->delayUnits[1]->skippedLastBlock()) << blockSize;
+    }
+}
+
+TEST_F (DelayUnitsTest, SwitchedOnLaterTheDelayKeepsSilenceSilent)
+{
+    // The first time the user switches it on, the delay runs for the first time since preparation.
+    for (const auto feedback : { 0.0f, 50.0f })
+    {
+        processor = std::make_unique<PluginProcessor>();
+        setParameter (ParamIDs::delayFeedback, feedback);
+        prepare (48000.0, 512);
+
+        juce::MidiBuffer midi;
+        auto peak = 0.0;
+        for (int block = 0; block < 3 * 48000 / 512; ++block)
+        {
+            if (block == 48000 / 512)
+                setParameter (ParamIDs::delayOn, 1.0f);
+            juce::AudioBuffer<double> buffer (2, 512);
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            peak = std::max ({ peak, buffer.getMagnitude (0, 0, 512), buffer.getMagnitude (1, 0, 512) });
+        }
+        EXPECT_LT (peak, 1.0e-6) << "feedback " << feedback;
     }
 }

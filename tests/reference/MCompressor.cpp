@@ -2,7 +2,9 @@
 
 #include "dsp/MCompressor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 double randomPercent (double maxPercent, juce::Random& random)
 {
@@ -30,6 +32,15 @@ double gainAboveZeroThreshold (double exponent)
 MCompressor::MCompressor()
 {
     update();
+}
+
+double MCompressor::boundedRaise (double gain, double sample)
+{
+    // Less than maxRaise only for a sample within 100 dB of the top of the range.
+    const auto magnitude = std::abs (sample);
+    const auto most =
+        magnitude > 1.0 ? std::min (maxRaise, std::numeric_limits<double>::max() / magnitude) : maxRaise;
+    return std::min (gain, most);
 }
 
 void MCompressor::prepare (const juce::dsp::ProcessSpec& setup)
@@ -154,7 +165,8 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     const auto levelDb = level > 0.0 ? std::max (20.0 * std::log10 (level), -100.0) : -100.0;
 
     auto gain = computeGain (level, levelDb);
-    const auto gainDb = gainToDb (gain);
+    const auto raises = gain > 1.0;
+    const auto gainDb = std::min (gainToDb (gain), maxRaiseDb);
 
     retime (levelDb, gainDb);
 
@@ -167,6 +179,9 @@ double MCompressor::processSample (int channel, double detector, double sample, 
     {
         gain = gainDb <= -100.0f ? 0.0 : (double) std::pow (10.0f, gainDb / 20.0f);
     }
+
+    if (raises)
+        gain = boundedRaise (gain, sample);
 
     lastGain = (float) gain;
     return gain * sample;
@@ -207,6 +222,8 @@ void MCompressor::process (const juce::dsp::ProcessContextReplacing<double>& con
             if (level > 0.0 && level >= threshold)
                 gain = threshold > 0.0 ? std::pow (level * thresholdInverse, plainExponent)
                                        : gainAboveZeroThreshold (plainExponent);
+            if (gain > 1.0)
+                gain = boundedRaise (gain, samples[i]);
 
             lastGain = (float) gain;
             samples[i] *= gain;

@@ -146,6 +146,18 @@ void BBDelay::jumpToDelayTime (double seconds)
     delayGlide.setState (currentDelaySeconds);
 }
 
+void BBDelay::jumpToFeedback (double x)
+{
+    setFeedback (x);
+    feedbackSmoother.setCurrentValue (feedback);
+}
+
+void BBDelay::jumpToLevel (double l)
+{
+    level = l;
+    levelSmoother.setCurrentValue (l);
+}
+
 void BBDelay::setLfoRate (double hz)
 {
     lfoRate = hz;

@@ -42,6 +42,12 @@ public:
     double getFeedback() const { return feedback; }
     void setLevel (double l) { level = l; }
     double getLevel() const { return level; }
+    // Take a feedback or level without gliding to it.
+    void jumpToFeedback (double x);
+    void jumpToLevel (double l);
+    // Where the level and feedback smoothers stand.
+    double getCurrentLevel() const { return levelSmoother.getCurrentValue(); }
+    double getCurrentFeedback() const { return feedbackSmoother.getCurrentValue(); }
     void setLfoRate (double hz);
     double getLfoRate() const { return lfoRate; }
     void setDepth (double d) { depth = juce::jmin (d, 1.0); }
