@@ -9,6 +9,14 @@ namespace
 using Box = juce::Rectangle<int>;
 struct PluginEditorTest : public EditorFixture
 {
+    // An editor on a fresh processor whose state holds this window size.
+    std::unique_ptr<PluginEditor> openEditorAt (juce::Point<int> size)
+    {
+        processor = std::make_unique<PluginProcessor>();
+        store (StateKeys::windowWidth, size.x);
+        store (StateKeys::windowHeight, size.y);
+        return openEditor();
+    }
 };
 } // namespace
 
@@ -278,10 +286,7 @@ TEST_F (PluginEditorTest, AClickOnTheSizeButtonsPictureStoresTheSizeAndTheCorner
     for (const auto size : sizesWithTheCornerOverThePicture)
     {
         SCOPED_TRACE (size.toString());
-        processor = std::make_unique<PluginProcessor>();
-        store (StateKeys::windowWidth, size.x);
-        store (StateKeys::windowHeight, size.y);
-        auto editor = openEditor();
+        auto editor = openEditorAt (size);
         ScopedWindow window (*editor, size.x, size.y);
         snapshotOf (*editor); // the looks attach themselves at the first draw
 
@@ -317,10 +322,7 @@ TEST_F (PluginEditorTest, NothingIsDrawnOverTheSizeButtonsPicture)
     for (const auto size : sizesWithTheCornerOverThePicture)
     {
         SCOPED_TRACE (size.toString());
-        processor = std::make_unique<PluginProcessor>();
-        store (StateKeys::windowWidth, size.x);
-        store (StateKeys::windowHeight, size.y);
-        auto editor = openEditor();
+        auto editor = openEditorAt (size);
         const auto otherPixelsOnThePicture = [&]
         {
             EXPECT_TRUE (editor->resizableCorner != nullptr && editor->resizableCorner->isVisible());
