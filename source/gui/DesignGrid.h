@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Layout.h"
+#include "ScaledPicture.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -31,16 +32,15 @@ inline juce::Rectangle<int> place (const layout::Box& box, int width, int height
 
 /** The height at which a picture fills the width of a panel, by the picture's own proportions
     (integer arithmetic). */
-inline int heightAtWidth (const juce::Image& picture, int width) noexcept
+inline int heightAtWidth (const ScaledPicture& picture, int width)
 {
-    return picture.getWidth() > 0 ? width * picture.getHeight() / picture.getWidth() : 0;
+    const auto size = picture.getFrameBounds();
+    return size.getWidth() > 0 ? width * size.getHeight() / size.getWidth() : 0;
 }
 
 /** Draws a picture stretched over the full width of a panel; a missing picture draws nothing. */
-inline void drawBackground (juce::Graphics& g, const juce::Image& picture, int width)
+inline void drawBackground (juce::Graphics& g, ScaledPicture& picture, int width)
 {
-    if (picture.isValid())
-        g.drawImage (picture, juce::Rectangle<int> (0, 0, width, heightAtWidth (picture, width)).toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+    picture.draw (g, juce::Rectangle<int> (0, 0, width, heightAtWidth (picture, width)).toFloat());
 }
 } // namespace grid

@@ -27,21 +27,36 @@ juce::StringArray EmbeddedResources::getResourceNames()
     return names;
 }
 
+juce::Image EmbeddedResources::getCachedImage (const char* resourceName)
+{
+    int size = 0;
+    const auto* data = getData (resourceName, size);
+
+    if (data == nullptr || size <= 0)
+        return {};
+
+    return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data);
+}
+
 juce::Image EmbeddedResources::loadImage (const char* resourceName)
 {
     int size = 0;
     const auto* data = getData (resourceName, size);
 
-    // Never hand the cache a null address: it would remember the failure under it.
     if (data == nullptr || size <= 0)
         return {};
 
-    return juce::ImageCache::getFromMemory (data, size);
+    // Not left in the cache, which would hold the decoded picture for seconds after its use.
+    if (auto cached = juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data);
+        cached.isValid())
+        return cached;
+
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 
 juce::Image EmbeddedResources::getFrame (const juce::Image& strip, int frameCount, int index)
 {
-    if (!strip.isValid() || frameCount < 1 || index < 0 || index >= frameCount)
+    if (! strip.isValid() || frameCount < 1 || index < 0 || index >= frameCount)
         return {};
 
     const auto frameHeight = strip.getHeight() / frameCount;
@@ -49,14 +64,14 @@ juce::Image EmbeddedResources::getFrame (const juce::Image& strip, int frameCoun
     if (frameHeight < 1)
         return {};
 
-    return strip.getClippedImage ({0, index * frameHeight, strip.getWidth(), frameHeight});
+    return strip.getClippedImage ({ 0, index * frameHeight, strip.getWidth(), frameHeight });
 }
 
 juce::Array<juce::Image> EmbeddedResources::cutStrip (const juce::Image& strip, int frameCount)
 {
     juce::Array<juce::Image> frames;
 
-    if (!strip.isValid())
+    if (! strip.isValid())
         return frames;
 
     for (int i = 0; i < frameCount; ++i)

@@ -1,7 +1,6 @@
 #include "FXGUI.h"
 
 #include "DesignGrid.h"
-#include "EmbeddedResources.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -27,7 +26,7 @@ FXGUI::FXGUI (PluginProcessor& p)
     addAndMakeVisible (tapeAnimation);
 
     for (size_t i = 0; i < deckImages.size(); ++i)
-        deckImages[i] = EmbeddedResources::loadImage (deckImageNames[i]);
+        deckImages[i].setSource (deckImageNames[i]);
 
     startTimer (lampTimer, lampIntervalMs);
 
@@ -104,9 +103,8 @@ void FXGUI::paint (juce::Graphics& g)
         auto& lampBox = lampBoxes[(size_t) lamp];
         lampBox = TapeFXAnimation::gridToPixels (lampGridBoxes[lamp], getWidth(), getHeight());
 
-        const auto& picture = deckImages[(size_t) lamp + 1];
-        if (isLampLit (lamp) && picture.isValid())
-            g.drawImage (picture, lampBox, juce::RectanglePlacement::stretchToFit);
+        if (isLampLit (lamp))
+            deckImages[(size_t) lamp + 1].draw (g, lampBox);
     }
 }
 
