@@ -159,6 +159,8 @@ void BarGUI::placeSlider (const layout::Box& box, MSlider& slider, LAFs::SliderL
 
 void BarGUI::resized()
 {
+    setOpaque (grid::coversPanel (barBackgroundImage, getWidth(), getHeight()));
+
     namespace box = layout::lowerBar;
 
     placeButton (box::loFiButton, loFiButton, loFiButtonLAF);

@@ -38,6 +38,13 @@ inline int heightAtWidth (const ScaledPicture& picture, int width)
     return size.getWidth() > 0 ? width * size.getHeight() / size.getWidth() : 0;
 }
 
+/** Whether a picture drawn over the full width of a panel hides everything behind the panel, so
+    that what lies behind need not be painted. */
+inline bool coversPanel (const ScaledPicture& picture, int width, int height)
+{
+    return picture.isOpaque() && heightAtWidth (picture, width) >= height;
+}
+
 /** Draws a picture stretched over the full width of a panel; a missing picture draws nothing. */
 inline void drawBackground (juce::Graphics& g, ScaledPicture& picture, int width)
 {

@@ -52,6 +52,8 @@ FXGUI::~FXGUI()
 //==================================================================================================
 void FXGUI::resized()
 {
+    setOpaque (grid::coversPanel (deckImages[0], getWidth(), getHeight()));
+
     tapeAnimation.setBounds (getLocalBounds());
 
     const std::pair<juce::ToggleButton*, layout::Box> areas[] = { { &powerArea, box::powerArea },

@@ -292,6 +292,8 @@ void MainGUI::paint (juce::Graphics& g)
 
 void MainGUI::resized()
 {
+    setOpaque (grid::coversPanel (backgroundImage, getWidth(), getHeight()));
+
     namespace box = layout::mainPanel;
     const auto place = [this] (const layout::Box& b, juce::Component& c)
     { placeComponent (b.x, b.y, b.w, b.h, c); };

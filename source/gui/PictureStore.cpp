@@ -67,7 +67,8 @@ size_t PictureStore::ScaledSet::getBytes() const noexcept
     if (! isReady() || ! cells.isValid())
         return 0;
 
-    return (size_t) cells.getWidth() * (size_t) cells.getHeight() * 4;
+    const juce::Image::BitmapData pixels (cells, juce::Image::BitmapData::readOnly);
+    return (size_t) pixels.lineStride * (size_t) cells.getHeight();
 }
 
 //==================================================================================================
@@ -372,7 +373,11 @@ bool PictureStore::build (ScaledSet& set, const std::function<bool()>& shouldSto
         }
     }
 
-    juce::Image cells (juce::Image::ARGB, geometry.cellWidth, geometry.cellHeight * count, true);
+    // An opaque picture filling whole pixels needs no alpha: its cells are copied, not blended.
+    const auto opaque = (whole.isValid() ? ! whole.hasAlphaChannel() : ! reader->hasAlpha()) &&
+                        geometry.boxInCell == geometry.boxInCell.toNearestInt().toFloat();
+    juce::Image cells (opaque ? juce::Image::RGB : juce::Image::ARGB, geometry.cellWidth,
+                       geometry.cellHeight * count, true);
     juce::Array<juce::Image> frames;
     frames.ensureStorageAllocated (count);
 

@@ -124,6 +124,11 @@ PngRowReader::PngRowReader (const void* data, size_t size)
 
 PngRowReader::~PngRowReader() = default;
 
+bool PngRowReader::hasAlpha() const noexcept
+{
+    return stream == nullptr || stream->hasAlpha;
+}
+
 bool PngRowReader::readRows (juce::Image& destination, int firstRow, int numRows)
 {
     if (! open || destination.getWidth() < width || firstRow < 0 ||
@@ -182,4 +187,34 @@ bool PngRowReader::readSize (const void* data, size_t size, int& w, int& h)
     w = (int) w32;
     h = (int) h32;
     return true;
+}
+
+bool PngRowReader::isOpaque (const void* data, size_t size)
+{
+    int w = 0, h = 0;
+    if (! readSize (data, size, w, h))
+        return false;
+
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    const auto colourType = bytes[25];
+    if (colourType != PNG_COLOR_TYPE_GRAY && colourType != PNG_COLOR_TYPE_RGB &&
+        colourType != PNG_COLOR_TYPE_PALETTE)
+        return false;
+
+    // A transparent colour, when there is one, comes before the pixels.
+    for (size_t position = 8; position + 8 <= size;)
+    {
+        const auto length = ((size_t) bytes[position] << 24) | ((size_t) bytes[position + 1] << 16) |
+                            ((size_t) bytes[position + 2] << 8) | (size_t) bytes[position + 3];
+        const auto* type = bytes + position + 4;
+
+        if (std::memcmp (type, "tRNS", 4) == 0)
+            return false;
+        if (std::memcmp (type, "IDAT", 4) == 0)
+            return true;
+
+        position += 12 + length;
+    }
+
+    return false;
 }

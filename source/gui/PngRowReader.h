@@ -20,6 +20,8 @@ public:
     bool isOpen() const noexcept { return open; }
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }
+    /** False for a picture without an alpha channel or transparent colour: every pixel opaque. */
+    bool hasAlpha() const noexcept;
 
     /** Reads the next rows into rows firstRow... of an ARGB image at least as wide as the
         picture; false when the picture ends or its data is damaged. */
@@ -27,6 +29,10 @@ public:
 
     /** The size a PNG header gives, without decoding anything; false for anything else. */
     static bool readSize (const void* data, size_t size, int& width, int& height);
+
+    /** Whether a PNG holds no transparency at all (no alpha channel, no transparent colour),
+        from its chunks' headers; false for anything else. */
+    static bool isOpaque (const void* data, size_t size);
 
 private:
     struct Stream;

@@ -76,7 +76,7 @@ ScaledPicture::~ScaledPicture()
 
 void ScaledPicture::setSource (const char* resourceName, int count)
 {
-    if (resourceName == name && count == frameCount && (name != nullptr || data == nullptr))
+    if (resourceName == name && count == frameCount)
         return;
 
     letGo (current, true);
@@ -89,6 +89,7 @@ void ScaledPicture::setSource (const char* resourceName, int count)
     data = EmbeddedResources::getData (resourceName, size);
     dataSize = (size_t) size;
     embeddedWidth = embeddedHeight = 0;
+    embeddedOpaque = data != nullptr && PngRowReader::isOpaque (data, dataSize);
 
     if (data != nullptr && ! PngRowReader::readSize (data, dataSize, embeddedWidth, embeddedHeight))
     {
@@ -109,10 +110,17 @@ PictureStore::Source ScaledPicture::resolveSource() const
     if (data == nullptr)
         return source;
 
-    source.cached = EmbeddedResources::getCachedImage (name);
+    // A picture the image cache holds under the address of the embedded bytes stands in for them.
+    source.cached = juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data);
     source.width = source.cached.isValid() ? source.cached.getWidth() : embeddedWidth;
     source.height = source.cached.isValid() ? source.cached.getHeight() : embeddedHeight;
     return source;
+}
+
+bool ScaledPicture::isOpaque() const
+{
+    const auto source = resolveSource();
+    return source.isValid() && (source.cached.isValid() ? ! source.cached.hasAlphaChannel() : embeddedOpaque);
 }
 
 bool ScaledPicture::isValid() const

@@ -37,6 +37,8 @@ public:
     int getNumFrames() const;
     /** The size of one full-size frame; empty when the picture is not valid. */
     juce::Rectangle<int> getFrameBounds() const;
+    /** Whether the picture is valid and has no transparent pixel. */
+    bool isOpaque() const;
 
     void drawFrame (juce::Graphics& g, int index, juce::Rectangle<float> box);
     void draw (juce::Graphics& g, juce::Rectangle<float> box) { drawFrame (g, 0, box); }
@@ -65,6 +67,7 @@ private:
     const void* data = nullptr;
     size_t dataSize = 0;
     int embeddedWidth = 0, embeddedHeight = 0;
+    bool embeddedOpaque = false;
 
     PictureStore::ScaledSet::Ptr current, pending;
     // Where the last draw went, for prepareLike().

@@ -66,8 +66,11 @@ Difference differenceOf (const juce::Image& a, const juce::Image& b)
     if (a.getBounds() != b.getBounds() || a.getWidth() == 0)
         return d;
 
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly),
-        db (b, juce::Image::BitmapData::readOnly);
+    // An opaque panel's snapshot has no alpha channel: compared as ARGB pixels, four bytes each.
+    const auto argbA = a.convertedToFormat (juce::Image::ARGB),
+               argbB = b.convertedToFormat (juce::Image::ARGB);
+    const juce::Image::BitmapData da (argbA, juce::Image::BitmapData::readOnly),
+        db (argbB, juce::Image::BitmapData::readOnly);
     const auto channelOf = [] (const juce::Image::BitmapData& data, int x, int y, int c)
     { return (int) data.getPixelPointer (x, y)[c]; };
 
@@ -198,6 +201,16 @@ TEST_F (PictureStoreTest, ThePanelsLookAsWhenEveryFrameIsResampledFromTheFullSiz
         bar.setSize (size.width, size.barHeight);
         expectSamePixels (bar, "lower bar");
     }
+}
+
+TEST_F (PictureStoreTest, AResizedEditorOnceSettledLooksAsWhenEveryFrameIsResampled)
+{
+    auto editor = openEditor();
+    snapshotOf (*editor);
+    editor->setSize (1176, 945);
+    snapshotOf (*editor);
+    ASSERT_TRUE (pumpUntil ([] { return pictureStore().getNumSetsWaiting() == 0; }));
+    expectSamePixels (*editor, "editor resized from 784 x 630");
 }
 
 TEST_F (PictureStoreTest, AScaledScreenGetsPicturesAtItsOwnPixels)
