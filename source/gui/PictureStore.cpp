@@ -192,9 +192,6 @@ PictureStore::ScaledSet::Ptr PictureStore::takeNextDue (juce::uint32& waitMs, bo
 void PictureStore::finish (ScaledSet& set, bool built)
 {
     const auto announce = set.announceWhenReady;
-    // The picture in the image cache must not outlive its use here: the cache lets a picture go
-    // only while nothing else holds it.
-    set.source.cached = {};
     set.state.store (built ? ScaledSet::ready : ScaledSet::abandoned, std::memory_order_release);
     set.finished.signal();
 

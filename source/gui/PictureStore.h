@@ -98,6 +98,8 @@ public:
             abandoned
         };
 
+        // A picture from the image cache is held as long as the set, as a look holding its frames
+        // would hold it: no other picture can take its place under the same address meanwhile.
         Source source;
         juce::Image cells;
         juce::Array<juce::Image> frames;

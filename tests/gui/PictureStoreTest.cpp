@@ -407,3 +407,42 @@ TEST_F (PictureStoreTest, TheOutgoingReelsFadeOnlyOnceTheIncomingOnesAreComplete
         EXPECT_EQ (animation.get456ReelsAlpha(), 1.0f);
     }
 }
+
+TEST (PictureStoreLifetime, AStoreGoingAwayStopsTheBuildsItRunsAndLeavesItsSetsWhole)
+{
+    int size = 0;
+    const auto* data = EmbeddedResources::getData ("K530_TAPE_reel_L_900_15_png", size);
+    PictureStore::Source source;
+    source.data = data;
+    source.size = (size_t) size;
+    source.width = 604;
+    source.height = 30780;
+    source.frameCount = 90;
+
+    PictureStore::Geometry geometry;
+    geometry.frameToCell = juce::AffineTransform::scale (0.5f);
+    geometry.boxInCell = { 302.0f, 171.0f };
+    geometry.cellWidth = 302;
+    geometry.cellHeight = 171;
+
+    // A store of its own, as the plug-in's would be when the host unloads it mid-build.
+    auto store = std::make_unique<PictureStore>();
+    std::vector<PictureStore::ScaledSet::Ptr> sets;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        PictureStore::Key key;
+        key.data = data;
+        key.frameCount = 90;
+        key.width = i;
+        sets.push_back (store->obtain (key, source, geometry));
+        store->acquire (*sets.back());
+        store->buildLater (*sets.back(), 0, true);
+    }
+
+    juce::Thread::sleep (20);
+    store.reset();
+
+    for (auto& set : sets)
+        EXPECT_TRUE (set->isReady() ? set->getNumFrames() == 90 : set->getNumFrames() == 0);
+}
