@@ -12,7 +12,8 @@
 
 /** The editor's pictures as they are drawn: each strip of frames scaled to the size of the box it
     is drawn into, in the screen's own pixels, with the box's position within a pixel baked in, so
-    that a frame is copied to whole pixels instead of being resampled at every paint.
+    that a frame is copied to whole pixels instead of being resampled at every paint. Boxes larger
+    than the pictures hold the frames at full size instead.
 
     One set of scaled frames serves every picture drawn at the same size and position within a
     pixel, across all open editors. A set whose last user went away stays a few seconds, so that
@@ -57,6 +58,9 @@ public:
         juce::AffineTransform frameToCell;
         juce::Rectangle<float> boxInCell;
         int cellWidth = 0, cellHeight = 0;
+        /** A box larger than the frame: the cells hold the frames at full size, drawn stretched
+            as they always were, since scaled copies would hold more than the picture itself. */
+        bool fullSize = false;
     };
 
     /** Sets are told apart by their source and their box on the screen, to 1/1024 of a pixel. */

@@ -150,6 +150,18 @@ PictureStore::Geometry geometryFor (const PictureStore::Source& source, const Pl
     const auto origin = p.origin.toFloat();
 
     PictureStore::Geometry geometry;
+    constexpr auto tolerance = 1.0f / 1024.0f;
+
+    if (p.deviceBox.getWidth() > frame.getWidth() + tolerance ||
+        p.deviceBox.getHeight() > frame.getHeight() + tolerance)
+    {
+        geometry.fullSize = true;
+        geometry.boxInCell = frame;
+        geometry.cellWidth = source.width;
+        geometry.cellHeight = source.getFrameHeight();
+        return geometry;
+    }
+
     // The transform the framework's drawImage (frame, box, stretchToFit) takes to the device,
     // moved by whole pixels into the cell: the cell holds the very pixels that call would draw.
     geometry.frameToCell = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
@@ -192,9 +204,11 @@ void drawStretched (juce::Graphics& g, const PictureStore::ScaledSet& set, int i
     g.drawImageTransformed (set.getFrame (index), toUser);
 }
 
-void drawAtWholePixels (juce::Graphics& g, const PictureStore::ScaledSet& set, int index, const Placement& p)
+void drawAtWholePixels (juce::Graphics& g, const PictureStore::ScaledSet& set, int index, const Placement& p,
+                        const PictureStore::Geometry& geometry)
 {
-    if (! p.exact)
+    // A box larger than the frame is drawn from the full-size frame, as it always was.
+    if (! p.exact || geometry.fullSize)
     {
         drawStretched (g, set, index, p);
         return;
@@ -246,7 +260,7 @@ void ScaledPicture::drawFrame (juce::Graphics& g, int index, juce::Rectangle<flo
     if (current != nullptr && current->key == key)
     {
         letGo (pending, false);
-        drawAtWholePixels (g, *current, index, placement);
+        drawAtWholePixels (g, *current, index, placement, geometry);
         return;
     }
 
@@ -256,7 +270,7 @@ void ScaledPicture::drawFrame (juce::Graphics& g, int index, juce::Rectangle<flo
     {
         adopt (current, pending);
         letGo (pending, false);
-        drawAtWholePixels (g, *current, index, placement);
+        drawAtWholePixels (g, *current, index, placement, geometry);
         return;
     }
 
@@ -274,7 +288,7 @@ void ScaledPicture::drawFrame (juce::Graphics& g, int index, juce::Rectangle<flo
         {
             adopt (current, pending);
             letGo (pending, false);
-            drawAtWholePixels (g, *current, index, placement);
+            drawAtWholePixels (g, *current, index, placement, geometry);
         }
         else
         {
@@ -292,7 +306,7 @@ void ScaledPicture::drawFrame (juce::Graphics& g, int index, juce::Rectangle<flo
     store.buildNow (*set);
     adopt (current, set);
     letGo (pending, false);
-    drawAtWholePixels (g, *current, index, placement);
+    drawAtWholePixels (g, *current, index, placement, geometry);
 }
 
 void ScaledPicture::drawReference (juce::Graphics& g, const PictureStore::Source& source, int index,

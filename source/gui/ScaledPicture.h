@@ -10,6 +10,9 @@
     size; remainder rows at the bottom are never part of a frame. A missing picture, a frame
     count below 1 or an index outside the strip draws nothing.
 
+    A box larger than the frame (a big window on a scaled screen) is drawn from the full-size
+    frames, resampled as they always were: scaled copies would hold more than the picture.
+
     The first draw builds the scaled frames at once. When the box later changes size or moves
     within a pixel (a resized window), the frames already held are drawn stretched while the
     store builds the new ones in the background once the size has settled; the old copy goes

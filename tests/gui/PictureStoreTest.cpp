@@ -215,7 +215,9 @@ TEST_F (PictureStoreTest, AResizedEditorOnceSettledLooksAsWhenEveryFrameIsResamp
 
 TEST_F (PictureStoreTest, AScaledScreenGetsPicturesAtItsOwnPixels)
 {
-    for (const auto scale : { 1.5f, 2.0f })
+    // At 2x the pictures' own sizes are the drawn sizes; beyond that they are drawn stretched
+    // from their full size, as they always were.
+    for (const auto scale : { 1.5f, 2.0f, 3.0f })
     {
         FXGUI deck (*processor);
         deck.setSize (784, 330);
@@ -302,6 +304,25 @@ TEST_F (PictureStoreTest, PicturesOfOneResourceDrawnAtOneSizeShareOneScaledSet)
     moved.drawFrame (g, 3, box.translated (0.5f, 0.0f));
     EXPECT_EQ (pictureStore().getNumSetsOf (dataOf ("K530_KNBIG_IN_png")), 1);
     EXPECT_EQ (pictureStore().getNumSetsOf (dataOf ("KNB_main_png")), 2);
+}
+
+TEST_F (PictureStoreTest, APictureDrawnLargerThanItIsHoldsNoMoreThanItsFullSize)
+{
+    emptyStore();
+    ScaledPicture screw ("K530_KNsml_SCREW_png", 140);
+    const juce::Rectangle<float> box (3.5f, 4.25f, 90.0f, 90.0f);
+    const auto drawn = [&] (bool reference)
+    {
+        juce::Image canvas (juce::Image::ARGB, 100, 100, true);
+        juce::Graphics g (canvas);
+        PictureStore::setReferenceDrawing (reference);
+        screw.drawFrame (g, 70, box);
+        PictureStore::setReferenceDrawing (false);
+        return canvas;
+    };
+
+    EXPECT_EQ (differenceOf (drawn (false), drawn (true)).worstPixel, 0);
+    EXPECT_EQ (pictureStore().getBytesHeld(), (size_t) (34 * 4) * 4760);
 }
 
 TEST_F (PictureStoreTest, EditorsOfOneSizeShareTheirPicturesWhichStayAWhileAfterTheLastOneCloses)
