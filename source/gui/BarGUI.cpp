@@ -160,6 +160,7 @@ void BarGUI::placeSlider (const layout::Box& box, MSlider& slider, LAFs::SliderL
 void BarGUI::resized()
 {
     setOpaque (grid::coversPanel (barBackgroundImage, getWidth(), getHeight()));
+    barBackgroundImage.prepare (*this, grid::backgroundBox (barBackgroundImage, getWidth()));
 
     namespace box = layout::lowerBar;
 

@@ -45,9 +45,14 @@ inline bool coversPanel (const ScaledPicture& picture, int width, int height)
     return picture.isOpaque() && heightAtWidth (picture, width) >= height;
 }
 
+inline juce::Rectangle<float> backgroundBox (const ScaledPicture& picture, int width)
+{
+    return juce::Rectangle<int> (0, 0, width, heightAtWidth (picture, width)).toFloat();
+}
+
 /** Draws a picture stretched over the full width of a panel; a missing picture draws nothing. */
 inline void drawBackground (juce::Graphics& g, ScaledPicture& picture, int width)
 {
-    picture.draw (g, juce::Rectangle<int> (0, 0, width, heightAtWidth (picture, width)).toFloat());
+    picture.draw (g, backgroundBox (picture, width));
 }
 } // namespace grid

@@ -56,7 +56,7 @@ juce::Image EmbeddedResources::loadImage (const char* resourceName)
 
 juce::Image EmbeddedResources::getFrame (const juce::Image& strip, int frameCount, int index)
 {
-    if (! strip.isValid() || frameCount < 1 || index < 0 || index >= frameCount)
+    if (!strip.isValid() || frameCount < 1 || index < 0 || index >= frameCount)
         return {};
 
     const auto frameHeight = strip.getHeight() / frameCount;
@@ -64,14 +64,14 @@ juce::Image EmbeddedResources::getFrame (const juce::Image& strip, int frameCoun
     if (frameHeight < 1)
         return {};
 
-    return strip.getClippedImage ({ 0, index * frameHeight, strip.getWidth(), frameHeight });
+    return strip.getClippedImage ({0, index * frameHeight, strip.getWidth(), frameHeight});
 }
 
 juce::Array<juce::Image> EmbeddedResources::cutStrip (const juce::Image& strip, int frameCount)
 {
     juce::Array<juce::Image> frames;
 
-    if (! strip.isValid())
+    if (!strip.isValid())
         return frames;
 
     for (int i = 0; i < frameCount; ++i)

@@ -53,6 +53,7 @@ FXGUI::~FXGUI()
 void FXGUI::resized()
 {
     setOpaque (grid::coversPanel (deckImages[0], getWidth(), getHeight()));
+    deckImages[0].prepare (*this, grid::backgroundBox (deckImages[0], getWidth()));
 
     tapeAnimation.setBounds (getLocalBounds());
 

@@ -293,6 +293,7 @@ void MainGUI::paint (juce::Graphics& g)
 void MainGUI::resized()
 {
     setOpaque (grid::coversPanel (backgroundImage, getWidth(), getHeight()));
+    backgroundImage.prepare (*this, grid::backgroundBox (backgroundImage, getWidth()));
 
     namespace box = layout::mainPanel;
     const auto place = [this] (const layout::Box& b, juce::Component& c)

@@ -110,13 +110,14 @@ void PluginGUI::resized()
     const auto low = lowBarExpandButton.getToggleState();
     const auto Wd = (double) W, Hpd = (double) Hp, Hd = (double) H;
 
-    fxGUI.setBounds (0, (int) (Hp * 25.0f / H), getWidth(), (int) (Hp * 330.0f / H));
+    // Shown or hidden first: a section lays out its pictures for the screen only when shown.
     fxGUI.setVisible (fx != 0.0f);
-    mainGUI.setBounds (0, (int) (Hp * (330.0f * fx + 26.0f) / H), getWidth(), (int) (Hpd * 255.0 / Hd));
+    fxGUI.setBounds (0, (int) (Hp * 25.0f / H), getWidth(), (int) (Hp * 330.0f / H));
     mainGUI.setVisible (true);
+    mainGUI.setBounds (0, (int) (Hp * (330.0f * fx + 26.0f) / H), getWidth(), (int) (Hpd * 255.0 / Hd));
+    barGUI.setVisible (low);
     barGUI.setBounds (0, (int) (Hpd * (330.0 * (double) fx + 25.0 + 255.0) / Hd), getWidth(),
                       (int) (Hp * 177.0f / H));
-    barGUI.setVisible (low);
 
     const auto mainWidth = (float) mainGUI.getWidth(), mainTop = (float) mainGUI.getY();
     const auto buttonWidth = (int) (W * 0.025f), buttonHeight = (int) (W * 0.025f * 0.79f);

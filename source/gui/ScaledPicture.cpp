@@ -281,6 +281,7 @@ void ScaledPicture::drawFrame (juce::Graphics& g, int index, juce::Rectangle<flo
         if (! pendingMatches)
         {
             adopt (pending, store.obtain (key, source, geometry));
+            waitForPending = false;
             store.buildLater (*pending, settleMs, true);
         }
 
@@ -297,8 +298,8 @@ void ScaledPicture::drawFrame (juce::Graphics& g, int index, juce::Rectangle<flo
         return;
     }
 
-    // Asked for ahead of time and still being built: nothing to show yet, and no wait.
-    if (pendingMatches && current == nullptr && key.cachedPixels == nullptr)
+    // Asked for ahead of time for a picture that appears once complete: nothing to show yet.
+    if (pendingMatches && current == nullptr && key.cachedPixels == nullptr && ! waitForPending)
         return;
 
     // Nothing to show at all (a first draw, or another picture): built now.
@@ -320,6 +321,40 @@ void ScaledPicture::drawReference (juce::Graphics& g, const PictureStore::Source
 }
 
 //==================================================================================================
+void ScaledPicture::prepare (juce::Component& owner, juce::Rectangle<float> box)
+{
+    if (current != nullptr || pending != nullptr || data == nullptr || box.isEmpty() || ! box.isFinite() ||
+        PictureStore::isReferenceDrawing())
+        return;
+
+    // Nothing is built for a section that is hidden (the window itself need not be shown yet).
+    for (auto* c = &owner; c->getParentComponent() != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return;
+
+    // A picture from the image cache is at hand: scaled where it is drawn.
+    const auto source = resolveSource();
+    if (! source.isValid() || source.cached.isValid())
+        return;
+
+    // Where the screen's pixels will most likely lie: the window at whole pixels, scaled as the
+    // component will be. A wrong guess costs only the frames built for it.
+    const auto* window = owner.getTopLevelComponent();
+    const auto position = window->getLocalPoint (&owner, juce::Point<float>());
+    const auto toDevice = juce::AffineTransform::translation (position).scaled (
+        juce::Component::getApproximateScaleFactorForComponent (&owner));
+    const auto geometry = geometryFor (source, placementWith (toDevice, true, box), box);
+
+    if (geometry.cellWidth <= 0 || geometry.cellHeight <= 0 || geometry.cellWidth > largestCell ||
+        geometry.cellHeight > largestCell)
+        return;
+
+    auto& store = *PictureStore::getInstance();
+    adopt (pending, store.obtain (keyFor (source, geometry), source, geometry));
+    waitForPending = true;
+    store.buildLater (*pending, 0, false);
+}
+
 void ScaledPicture::prepareLike (const ScaledPicture& other)
 {
     if (! other.hasLastPlacement || data == nullptr || PictureStore::isReferenceDrawing())
@@ -338,6 +373,7 @@ void ScaledPicture::prepareLike (const ScaledPicture& other)
 
     auto& store = *PictureStore::getInstance();
     adopt (pending, store.obtain (key, source, geometry));
+    waitForPending = false;
 
     if (key.cachedPixels != nullptr)
         store.buildNow (*pending);

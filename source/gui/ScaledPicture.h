@@ -46,8 +46,14 @@ public:
     void drawFrame (juce::Graphics& g, int index, juce::Rectangle<float> box);
     void draw (juce::Graphics& g, juce::Rectangle<float> box) { drawFrame (g, 0, box); }
 
+    /** Starts building, in the background, the frames for a box of `owner` that is about to be
+        drawn for the first time, so that pictures are scaled side by side while the editor
+        opens; the first draw waits for them. Nothing happens once frames are held. */
+    void prepare (juce::Component& owner, juce::Rectangle<float> box);
+
     /** Starts building, in the background, the frames for the box where `other` was last
-        drawn (the other tape formula's reels, which appear where the current ones are). */
+        drawn (the other tape formula's reels, which appear where the current ones are); they
+        are not drawn until complete. */
     void prepareLike (const ScaledPicture& other);
     /** True unless frames are being built for the box asked for last. */
     bool isComplete() const;
@@ -73,6 +79,8 @@ private:
     bool embeddedOpaque = false;
 
     PictureStore::ScaledSet::Ptr current, pending;
+    // Whether a draw that finds the pending frames unfinished waits for them.
+    bool waitForPending = false;
     // Where the last draw went, for prepareLike().
     bool hasLastPlacement = false;
     juce::AffineTransform lastToDevice;

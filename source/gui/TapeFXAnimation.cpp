@@ -73,6 +73,23 @@ void TapeFXAnimation::loadFilmStrips()
 
 void TapeFXAnimation::resized()
 {
+    const auto w = getWidth(), h = getHeight();
+    const auto prepare = [this, w, h] (ScaledPicture& picture, const layout::Box& b, float alpha)
+    {
+        if (alpha > 0.0f)
+            picture.prepare (*this, gridToPixels (b, w, h));
+    };
+
+    prepare (leftReel900Frames, box::leftReel, alpha900Reels);
+    prepare (rightReel900Frames, box::rightReel, alpha900Reels);
+    prepare (leftReel456Frames, box::leftReel, alpha456Reels);
+    prepare (rightReel456Frames, box::rightReel, alpha456Reels);
+    prepare (headModuleImage, box::headModule, 1.0f);
+    prepare (headFrames, box::head, 1.0f);
+
+    if (thruAlpha > 0.0f)
+        thruOverlayImage.prepare (*this, getLocalBounds().toFloat());
+
     // Layers not shown now would keep pictures of the old size.
     if (alpha900Reels <= 0.0f)
     {

@@ -283,6 +283,18 @@ TEST_F (PictureStoreTest, AnEditorHoldsItsPicturesAtTheSizeTheyAreDrawnAndTheOth
     EXPECT_EQ (pictureStore().getNumSetsOf (reel456), 1);
 }
 
+TEST_F (PictureStoreTest, ACollapsedSectionHasNoPicturesBuiltUntilItIsShown)
+{
+    emptyStore();
+    store (StateKeys::expandDeck, 1);
+    auto editor = openEditor();
+    snapshotOf (*editor);
+    EXPECT_EQ (pictureStore().getNumSetsOf (dataOf ("K530_TAPE_reel_L_900_15_png")), 0);
+    EXPECT_EQ (pictureStore().getNumSetsOf (dataOf ("_K530_background_fx_png")), 0);
+    EXPECT_EQ (pictureStore().getNumSetsOf (dataOf ("_K530_background_lowfx_png")), 0);
+    EXPECT_EQ (pictureStore().getNumSetsOf (dataOf ("_K530_background_main_png")), 1);
+}
+
 TEST_F (PictureStoreTest, PicturesOfOneResourceDrawnAtOneSizeShareOneScaledSet)
 {
     emptyStore();

@@ -218,6 +218,8 @@ void IOMeter::resized()
 {
     const auto W = (float) getWidth(), H = (float) getHeight();
     needleArea = { 0.17f * W, 0.3f * H, 0.7f * W, 0.58f * H };
+    inputNeedleFrames.prepare (*this, needleArea);
+    outputNeedleFrames.prepare (*this, needleArea);
 
     rawInSwitch.setBounds (frameBox (90, 150, 82, 50));
     rawInSwitchLAF.setImageBounds ((float) rawInSwitch.getWidth(), (float) rawInSwitch.getHeight(), 0, 0, 0,
