@@ -134,13 +134,21 @@ void PictureStore::buildNow (ScaledSet& set)
 
 void PictureStore::buildLater (ScaledSet& set, int delayMs, bool announce)
 {
-    if (set.state.load() != ScaledSet::waiting)
-        return;
+    // Whoever asks for an announcement gets it, also from a build already under way or just done.
+    if (announce)
+    {
+        set.announceWhenReady = true;
+        if (set.isReady())
+            readyBroadcaster.sendChangeMessage();
+    }
 
     {
         const std::lock_guard<std::mutex> lock (queueLock);
+
+        if (set.state.load() != ScaledSet::waiting)
+            return;
+
         set.dueTime = now() + (juce::uint32) juce::jmax (0, delayMs);
-        set.announceWhenReady = announce;
 
         if (std::find (queue.begin(), queue.end(), ScaledSet::Ptr (&set)) == queue.end())
             queue.push_back (&set);
@@ -191,11 +199,10 @@ PictureStore::ScaledSet::Ptr PictureStore::takeNextDue (juce::uint32& waitMs, bo
 
 void PictureStore::finish (ScaledSet& set, bool built)
 {
-    const auto announce = set.announceWhenReady;
     set.state.store (built ? ScaledSet::ready : ScaledSet::abandoned, std::memory_order_release);
     set.finished.signal();
 
-    if (built && announce)
+    if (built && set.announceWhenReady.load())
         readyBroadcaster.sendChangeMessage();
 }
 

@@ -111,7 +111,7 @@ public:
         std::atomic<bool> cancelled { false };
         juce::WaitableEvent finished { true };
         juce::uint32 dueTime = 0;
-        bool announceWhenReady = false;
+        std::atomic<bool> announceWhenReady { false };
         int users = 0;
         bool keepWhenUnused = false;
         juce::uint32 unusedSince = 0;
