@@ -156,7 +156,7 @@ void PictureStore::buildLater (ScaledSet& set, int delayMs, bool announce)
 
     if (builders.empty())
     {
-        for (int i = 0; i < numBuilders; ++i)
+        for (int i = 0; i < getNumBuilders(); ++i)
         {
             builders.push_back (std::make_unique<Builder> (*this));
             // Below the message thread: a build is never more urgent than a paint.
@@ -165,6 +165,11 @@ void PictureStore::buildLater (ScaledSet& set, int delayMs, bool announce)
     }
 
     queueChanged.notify_all();
+}
+
+int PictureStore::getNumBuilders()
+{
+    return juce::jlimit (1, 4, juce::SystemStats::getNumCpus() / 2);
 }
 
 PictureStore::ScaledSet::Ptr PictureStore::takeNextDue (juce::uint32& waitMs, bool& found)

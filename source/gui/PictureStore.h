@@ -166,7 +166,8 @@ public:
     /** The full-size picture the reference drawing uses. */
     juce::Image getFullSizePicture (const void* data, size_t size, const juce::Image& cached);
 
-    static constexpr int numBuilders = 2;
+    /** Background threads: half the cores, at most four. */
+    static int getNumBuilders();
 
 private:
     class Builder;

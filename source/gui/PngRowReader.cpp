@@ -58,6 +58,10 @@ bool readHeader (png_structp png, png_infop info, png_uint_32& width, png_uint_3
     if (hasTransparency)
         png_set_expand (png);
 
+#if JUCE_LITTLE_ENDIAN
+    // Blue, green, red, alpha: the order of the framework's pixels in memory, read in place.
+    png_set_bgr (png);
+#endif
     png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
     passes = png_set_interlace_handling (png);
     png_read_update_info (png, info);
@@ -137,27 +141,42 @@ bool PngRowReader::readRows (juce::Image& destination, int firstRow, int numRows
 
     const juce::Image::BitmapData pixels (destination, 0, firstRow, width, numRows,
                                           juce::Image::BitmapData::writeOnly);
-    auto* row = stream->row.data();
 
     for (int y = 0; y < numRows; ++y)
     {
+        auto* line = pixels.getLinePointer (y);
+#if JUCE_LITTLE_ENDIAN
+        const auto inPlace = pixels.pixelStride == 4;
+#else
+        const auto inPlace = false;
+#endif
+        auto* row = inPlace ? line : stream->row.data();
+
         if (! readRow (stream->png, row))
         {
             open = false;
             return false;
         }
 
-        auto* src = row;
-        auto* dest = pixels.getLinePointer (y);
+        if (inPlace && ! stream->hasAlpha)
+            continue;
 
         for (int x = 0; x < width; ++x)
         {
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (dest);
-            pixel->setARGB (src[3], src[0], src[1], src[2]);
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (line + x * pixels.pixelStride);
+
+            if (! inPlace)
+            {
+                const auto* src = row + 4 * x;
+#if JUCE_LITTLE_ENDIAN
+                pixel->setARGB (src[3], src[2], src[1], src[0]);
+#else
+                pixel->setARGB (src[3], src[0], src[1], src[2]);
+#endif
+            }
+
             if (stream->hasAlpha)
                 pixel->premultiply();
-            dest += pixels.pixelStride;
-            src += 4;
         }
     }
 

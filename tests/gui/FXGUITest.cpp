@@ -158,7 +158,14 @@ TEST_F (FXGUITest, TheLampTimerRepaintsOnlyTheLamps)
     deckPanel.tapeAnimation.stopTimer (TapeFXAnimation::fadeTimer);
     deckPanel.stopTimer (FXGUI::lampTimer);
     ScopedWindow window (deckPanel, 784, 330);
-    pump (200);
+    // The first paint scales the deck's pictures: wait until the window has come to rest.
+    for (int pumps = 0; pumps < 50; ++pumps)
+    {
+        const auto paintsBefore = deckPanel.paints;
+        pump (200);
+        if (deckPanel.paints > 0 && deckPanel.paints == paintsBefore)
+            break;
+    }
     ASSERT_GT (deckPanel.paints, 0);
 
     deckPanel.paints = 0;
