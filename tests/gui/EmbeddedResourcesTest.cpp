@@ -1,6 +1,6 @@
 #include "gui/EmbeddedResources.h"
-#include "gui/EmbeddedFonts.h"
 #include "GuiTestSupport.h"
+#include "gui/EmbeddedFonts.h"
 
 #include <gtest/gtest.h>
 
