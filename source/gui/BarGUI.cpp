@@ -1,7 +1,6 @@
 #include "BarGUI.h"
 
 #include "DesignGrid.h"
-#include "EmbeddedResources.h"
 #include "controls/ControlSetup.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -9,7 +8,7 @@
 BarGUI::BarGUI (PluginProcessor& p)
     : juce::AudioProcessorEditor (p)
     , processor (p)
-    , barBackgroundImage (EmbeddedResources::loadImage ("_K530_background_lowfx_png"))
+    , barBackgroundImage ("_K530_background_lowfx_png")
     , loFiRangeSlider (ParamIDs::loFiRange)
     , modModeSlider (ParamIDs::modulationMode)
     , flutterSlider (ParamIDs::flutter)
@@ -160,6 +159,9 @@ void BarGUI::placeSlider (const layout::Box& box, MSlider& slider, LAFs::SliderL
 
 void BarGUI::resized()
 {
+    setOpaque (grid::coversPanel (barBackgroundImage, getWidth(), getHeight()));
+    barBackgroundImage.prepare (*this, grid::backgroundBox (barBackgroundImage, getWidth()));
+
     namespace box = layout::lowerBar;
 
     placeButton (box::loFiButton, loFiButton, loFiButtonLAF);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Layout.h"
+#include "ScaledPicture.h"
 #include "controls/ButtonLAF.h"
 #include "controls/MSlider.h"
 #include "controls/MToggleButton.h"
@@ -49,7 +50,7 @@ public:
 private:
     float thruVeilAlpha = 0.0f;
     PluginProcessor& processor;
-    juce::Image barBackgroundImage;
+    ScaledPicture barBackgroundImage;
 
 public:
     LAFs::ButtonLAF hitAreaLAF { 0, false, false };

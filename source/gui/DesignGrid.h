@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Layout.h"
+#include "ScaledPicture.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -31,16 +32,27 @@ inline juce::Rectangle<int> place (const layout::Box& box, int width, int height
 
 /** The height at which a picture fills the width of a panel, by the picture's own proportions
     (integer arithmetic). */
-inline int heightAtWidth (const juce::Image& picture, int width) noexcept
+inline int heightAtWidth (const ScaledPicture& picture, int width)
 {
-    return picture.getWidth() > 0 ? width * picture.getHeight() / picture.getWidth() : 0;
+    const auto size = picture.getFrameBounds();
+    return size.getWidth() > 0 ? width * size.getHeight() / size.getWidth() : 0;
+}
+
+/** Whether a picture drawn over the full width of a panel hides everything behind the panel, so
+    that what lies behind need not be painted. */
+inline bool coversPanel (const ScaledPicture& picture, int width, int height)
+{
+    return picture.isOpaque() && heightAtWidth (picture, width) >= height;
+}
+
+inline juce::Rectangle<float> backgroundBox (const ScaledPicture& picture, int width)
+{
+    return juce::Rectangle<int> (0, 0, width, heightAtWidth (picture, width)).toFloat();
 }
 
 /** Draws a picture stretched over the full width of a panel; a missing picture draws nothing. */
-inline void drawBackground (juce::Graphics& g, const juce::Image& picture, int width)
+inline void drawBackground (juce::Graphics& g, ScaledPicture& picture, int width)
 {
-    if (picture.isValid())
-        g.drawImage (picture, juce::Rectangle<int> (0, 0, width, heightAtWidth (picture, width)).toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+    picture.draw (g, backgroundBox (picture, width));
 }
 } // namespace grid

@@ -27,16 +27,31 @@ juce::StringArray EmbeddedResources::getResourceNames()
     return names;
 }
 
+juce::Image EmbeddedResources::getCachedImage (const char* resourceName)
+{
+    int size = 0;
+    const auto* data = getData (resourceName, size);
+
+    if (data == nullptr || size <= 0)
+        return {};
+
+    return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data);
+}
+
 juce::Image EmbeddedResources::loadImage (const char* resourceName)
 {
     int size = 0;
     const auto* data = getData (resourceName, size);
 
-    // Never hand the cache a null address: it would remember the failure under it.
     if (data == nullptr || size <= 0)
         return {};
 
-    return juce::ImageCache::getFromMemory (data, size);
+    // Not left in the cache, which would hold the decoded picture for seconds after its use.
+    if (auto cached = juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data);
+        cached.isValid())
+        return cached;
+
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 
 juce::Image EmbeddedResources::getFrame (const juce::Image& strip, int frameCount, int index)

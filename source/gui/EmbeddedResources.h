@@ -3,12 +3,13 @@
 #include <juce_graphics/juce_graphics.h>
 
 /** The editor's embedded resources, found by resource name (the file name with its dot replaced
-    by an underscore, as in "KNB_main_png"); pictures are decoded through juce::ImageCache and
-    cut into frames.
+    by an underscore, as in "KNB_main_png").
 
-    Loads of one resource share one decoded image while the cache holds it, because the cache
-    is keyed by the address of the embedded bytes. A resource that is missing or cannot be
-    decoded gives an invalid image, which draws nothing.
+    A picture put into juce::ImageCache under the address of a resource's embedded bytes stands
+    in for that resource (the tests' colour-coded pictures); otherwise pictures are decoded from
+    the embedded bytes. The editor draws them through ScaledPicture, which never holds them at
+    full size. A resource that is missing or cannot be decoded gives an invalid image, which
+    draws nothing.
 */
 class EmbeddedResources
 {
@@ -21,8 +22,13 @@ public:
     /** The names of every embedded resource, pictures and fonts alike. */
     static juce::StringArray getResourceNames();
 
-    /** The decoded picture, shared through the image cache; invalid when missing. */
+    /** The picture at full size: the one in the image cache under the address of its embedded
+        bytes, else decoded from them and not kept; invalid when missing. */
     static juce::Image loadImage (const char* resourceName);
+
+    /** The picture the image cache holds under the address of the resource's embedded bytes;
+        invalid when it holds none. */
+    static juce::Image getCachedImage (const char* resourceName);
 
     /** Frame `index` of a strip of `frameCount` frames stacked vertically, frame 0 at the top:
         the strip's full width and (height / frameCount) high, sharing the strip's pixels.

@@ -1,7 +1,6 @@
 #include "FXGUI.h"
 
 #include "DesignGrid.h"
-#include "EmbeddedResources.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -27,7 +26,7 @@ FXGUI::FXGUI (PluginProcessor& p)
     addAndMakeVisible (tapeAnimation);
 
     for (size_t i = 0; i < deckImages.size(); ++i)
-        deckImages[i] = EmbeddedResources::loadImage (deckImageNames[i]);
+        deckImages[i].setSource (deckImageNames[i]);
 
     startTimer (lampTimer, lampIntervalMs);
 
@@ -53,6 +52,9 @@ FXGUI::~FXGUI()
 //==================================================================================================
 void FXGUI::resized()
 {
+    setOpaque (grid::coversPanel (deckImages[0], getWidth(), getHeight()));
+    deckImages[0].prepare (*this, grid::backgroundBox (deckImages[0], getWidth()));
+
     tapeAnimation.setBounds (getLocalBounds());
 
     const std::pair<juce::ToggleButton*, layout::Box> areas[] = { { &powerArea, box::powerArea },
@@ -104,9 +106,8 @@ void FXGUI::paint (juce::Graphics& g)
         auto& lampBox = lampBoxes[(size_t) lamp];
         lampBox = TapeFXAnimation::gridToPixels (lampGridBoxes[lamp], getWidth(), getHeight());
 
-        const auto& picture = deckImages[(size_t) lamp + 1];
-        if (isLampLit (lamp) && picture.isValid())
-            g.drawImage (picture, lampBox, juce::RectanglePlacement::stretchToFit);
+        if (isLampLit (lamp))
+            deckImages[(size_t) lamp + 1].draw (g, lampBox);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScaledPicture.h"
 #include "TapeFXAnimation.h"
 #include "controls/ButtonLAF.h"
 
@@ -69,7 +70,7 @@ public:
     juce::ToggleButton thruArea, tapeArea;
 
 private:
-    std::array<juce::Image, 1 + numLamps> deckImages;
+    std::array<ScaledPicture, 1 + numLamps> deckImages;
     std::array<juce::Rectangle<float>, numLamps> lampBoxes;
     PluginProcessor& processor;
 

@@ -1,7 +1,6 @@
 #include "MainGUI.h"
 
 #include "DesignGrid.h"
-#include "EmbeddedResources.h"
 #include "Layout.h"
 #include "controls/ControlSetup.h"
 #include "processor/ParameterIds.h"
@@ -9,8 +8,8 @@
 
 MainGUI::MainGUI (PluginProcessor& p)
     : juce::AudioProcessorEditor (p)
-    , backgroundImage (EmbeddedResources::loadImage ("_K530_background_main_png"))
-    , powerOffOverlay (EmbeddedResources::loadImage ("K530_X_overlay_VU_pwr_OFF_png"))
+    , backgroundImage ("_K530_background_main_png")
+    , powerOffOverlay ("K530_X_overlay_VU_pwr_OFF_png")
     , processor (p)
     , bandPanels { { p, "Band 1" }, { p, "Band 2" }, { p, "Band 3" }, { p, "Band 4" }, { p, "Band 5" } }
     , bandSelector (ParamIDs::bandSelector)
@@ -287,12 +286,15 @@ void MainGUI::paint (juce::Graphics& g)
 {
     grid::drawBackground (g, backgroundImage, getWidth());
 
-    if (processor.bypass.load (std::memory_order_relaxed) != 0.0f && powerOffOverlay.isValid())
-        g.drawImage (powerOffOverlay, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (processor.bypass.load (std::memory_order_relaxed) != 0.0f)
+        powerOffOverlay.draw (g, getLocalBounds().toFloat());
 }
 
 void MainGUI::resized()
 {
+    setOpaque (grid::coversPanel (backgroundImage, getWidth(), getHeight()));
+    backgroundImage.prepare (*this, grid::backgroundBox (backgroundImage, getWidth()));
+
     namespace box = layout::mainPanel;
     const auto place = [this] (const layout::Box& b, juce::Component& c)
     { placeComponent (b.x, b.y, b.w, b.h, c); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandGUI.h"
+#include "ScaledPicture.h"
 #include "StaticRCComponent.h"
 #include "ToastMessage.h"
 #include "controls/ButtonLAF.h"
@@ -48,7 +49,7 @@ public:
     bool isAttached (const juce::String& parameterID) const;
 
 private:
-    juce::Image backgroundImage, powerOffOverlay;
+    ScaledPicture backgroundImage, powerOffOverlay;
     PluginProcessor& processor;
 
 public:

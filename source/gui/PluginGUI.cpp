@@ -1,6 +1,6 @@
 #include "PluginGUI.h"
 
-#include "EmbeddedResources.h"
+#include "DesignGrid.h"
 #include "Layout.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -21,10 +21,10 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     , fxGUI (p)
     , mainGUI (p)
     , barGUI (p)
-    , hissLampImage (EmbeddedResources::loadImage ("K530_X_overlay_HISS_png"))
+    , hissLampImage ("K530_X_overlay_HISS_png")
     , hissSlider (ParamIDs::hiss)
-    , topStripImage (EmbeddedResources::loadImage ("_K530_background_bar_png"))
-    , woodStripImage (EmbeddedResources::loadImage ("_K530_background_main_woodbar_png"))
+    , topStripImage ("_K530_background_bar_png")
+    , woodStripImage ("_K530_background_main_woodbar_png")
 {
     if (processor.valueTreeState.getParameter (ParamIDs::hiss) != nullptr)
         hissAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
@@ -110,13 +110,14 @@ void PluginGUI::resized()
     const auto low = lowBarExpandButton.getToggleState();
     const auto Wd = (double) W, Hpd = (double) Hp, Hd = (double) H;
 
-    fxGUI.setBounds (0, (int) (Hp * 25.0f / H), getWidth(), (int) (Hp * 330.0f / H));
+    // Shown or hidden first: a section lays out its pictures for the screen only when shown.
     fxGUI.setVisible (fx != 0.0f);
-    mainGUI.setBounds (0, (int) (Hp * (330.0f * fx + 26.0f) / H), getWidth(), (int) (Hpd * 255.0 / Hd));
+    fxGUI.setBounds (0, (int) (Hp * 25.0f / H), getWidth(), (int) (Hp * 330.0f / H));
     mainGUI.setVisible (true);
+    mainGUI.setBounds (0, (int) (Hp * (330.0f * fx + 26.0f) / H), getWidth(), (int) (Hpd * 255.0 / Hd));
+    barGUI.setVisible (low);
     barGUI.setBounds (0, (int) (Hpd * (330.0 * (double) fx + 25.0 + 255.0) / Hd), getWidth(),
                       (int) (Hp * 177.0f / H));
-    barGUI.setVisible (low);
 
     const auto mainWidth = (float) mainGUI.getWidth(), mainTop = (float) mainGUI.getY();
     const auto buttonWidth = (int) (W * 0.025f), buttonHeight = (int) (W * 0.025f * 0.79f);
@@ -137,20 +138,13 @@ void PluginGUI::paint (juce::Graphics& g)
 {
     const auto W = getWidth(), Hp = getHeight();
 
-    if (topStripImage.isValid())
-        g.drawImage (topStripImage,
-                     juce::Rectangle<int> (0, 0, W, W * topStripImage.getHeight() / topStripImage.getWidth())
-                         .toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+    topStripImage.draw (g, juce::Rectangle<int> (0, 0, W, grid::heightAtWidth (topStripImage, W)).toFloat());
 
-    if (! lowBarExpandButton.getToggleState() && woodStripImage.isValid())
+    if (! lowBarExpandButton.getToggleState())
     {
         const auto top = (int) ((float) Hp - (float) Hp * 20.0f / processor.editorDesignHeight.load());
-        g.drawImage (
-            woodStripImage,
-            juce::Rectangle<int> (0, top, W, W * woodStripImage.getHeight() / woodStripImage.getWidth())
-                .toFloat(),
-            juce::RectanglePlacement::stretchToFit);
+        woodStripImage.draw (
+            g, juce::Rectangle<int> (0, top, W, grid::heightAtWidth (woodStripImage, W)).toFloat());
     }
 }
 
@@ -165,8 +159,7 @@ void PluginGUI::paintOverChildren (juce::Graphics& g)
     hissLampArea = { (float) (W * 1244) * 0.5f / 784.0f, (float) Hp * (251.0f + 330.0f * fx) / H,
                      (float) (W * 30) * 0.5f / 784.0f, (float) (Hp * 13) * 0.5f / H };
 
-    if (hissLampImage.isValid() && ! hissLampArea.isEmpty() && hissLampArea.isFinite())
-        g.drawImage (hissLampImage, hissLampArea, juce::RectanglePlacement::stretchToFit);
+    hissLampImage.draw (g, hissLampArea);
 }
 
 void PluginGUI::sliderValueChanged (juce::Slider* slider)

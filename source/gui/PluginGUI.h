@@ -3,6 +3,7 @@
 #include "BarGUI.h"
 #include "FXGUI.h"
 #include "MainGUI.h"
+#include "ScaledPicture.h"
 #include "TransitionComponent.h"
 #include "controls/ButtonLAF.h"
 #include "controls/MSlider.h"
@@ -74,7 +75,7 @@ private:
     void setUpSlider (juce::Slider& slider, LAFs::SliderLAF& look);
     void mirrorIpsSwitch();
 
-    juce::Image hissLampImage;
+    ScaledPicture hissLampImage;
     juce::Rectangle<float> hissLampArea;
 
 public:
@@ -82,9 +83,11 @@ public:
     MSlider hissSlider;
 
 private:
-    juce::Image topStripImage, woodStripImage;
+    ScaledPicture topStripImage, woodStripImage;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> hissAttachment;
     std::array<juce::Slider*, 13> suspendableControls {};
+    // The panels fill the editor: pictures built for a new size show at the next paint.
+    PictureStore::RepaintWhenReady repaintWithNewPictures { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
 };

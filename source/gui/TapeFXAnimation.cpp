@@ -1,6 +1,5 @@
 #include "TapeFXAnimation.h"
 
-#include "EmbeddedResources.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -38,8 +37,8 @@ float fadeDown (float alpha) noexcept
 TapeFXAnimation::TapeFXAnimation (PluginProcessor& p)
     : processor (p)
 {
-    headModuleImage = EmbeddedResources::loadImage ("K530_TAPE_head_module_png");
-    thruOverlayImage = EmbeddedResources::loadImage ("K530_TAPE_THRU_overlay_png");
+    headModuleImage.setSource ("K530_TAPE_head_module_png");
+    thruOverlayImage.setSource ("K530_TAPE_THRU_overlay_png");
     loadFilmStrips();
 
     startTimer (stateTimer, stateIntervalMs);
@@ -65,14 +64,79 @@ juce::Rectangle<float> TapeFXAnimation::gridToPixels (const layout::Box& b, int 
 
 void TapeFXAnimation::loadFilmStrips()
 {
-    const auto cut = [] (const char* name, int frames)
-    { return EmbeddedResources::cutStrip (EmbeddedResources::loadImage (name), frames); };
+    headFrames.setSource ("K530_TAPE_head_spin_15_png", leftFrameCount);
+    leftReel900Frames.setSource ("K530_TAPE_reel_L_900_15_png", leftFrameCount);
+    leftReel456Frames.setSource ("K530_TAPE_reel_L_456_15_png", leftFrameCount);
+    rightReel900Frames.setSource ("K530_TAPE_reel_R_900_15_png", rightFrameCount);
+    rightReel456Frames.setSource ("K530_TAPE_reel_R_456_15_png", rightFrameCount);
+}
 
-    headFrames = cut ("K530_TAPE_head_spin_15_png", leftFrameCount);
-    leftReel900Frames = cut ("K530_TAPE_reel_L_900_15_png", leftFrameCount);
-    leftReel456Frames = cut ("K530_TAPE_reel_L_456_15_png", leftFrameCount);
-    rightReel900Frames = cut ("K530_TAPE_reel_R_900_15_png", rightFrameCount);
-    rightReel456Frames = cut ("K530_TAPE_reel_R_456_15_png", rightFrameCount);
+void TapeFXAnimation::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto prepare = [this, w, h] (ScaledPicture& picture, const layout::Box& b, float alpha)
+    {
+        if (alpha > 0.0f)
+            picture.prepare (*this, gridToPixels (b, w, h));
+    };
+
+    prepare (leftReel900Frames, box::leftReel, alpha900Reels);
+    prepare (rightReel900Frames, box::rightReel, alpha900Reels);
+    prepare (leftReel456Frames, box::leftReel, alpha456Reels);
+    prepare (rightReel456Frames, box::rightReel, alpha456Reels);
+    prepare (headModuleImage, box::headModule, 1.0f);
+    prepare (headFrames, box::head, 1.0f);
+
+    if (thruAlpha > 0.0f)
+        thruOverlayImage.prepare (*this, getLocalBounds().toFloat());
+
+    // Layers not shown now would keep pictures of the old size.
+    if (alpha900Reels <= 0.0f)
+    {
+        leftReel900Frames.release();
+        rightReel900Frames.release();
+    }
+    if (alpha456Reels <= 0.0f)
+    {
+        leftReel456Frames.release();
+        rightReel456Frames.release();
+    }
+    if (thruAlpha <= 0.0f)
+        thruOverlayImage.release();
+}
+
+void TapeFXAnimation::setFramePositions (float left, float right) noexcept
+{
+    leftFramePos = left;
+    rightFramePos = right;
+}
+
+void TapeFXAnimation::setOpacities (float thru, float reels900, float reels456) noexcept
+{
+    thruAlpha = thru;
+    alpha900Reels = reels900;
+    alpha456Reels = reels456;
+}
+
+bool TapeFXAnimation::areReelsComplete (int formula) const
+{
+    return formula == 0 ? leftReel900Frames.isComplete() && rightReel900Frames.isComplete()
+                        : leftReel456Frames.isComplete() && rightReel456Frames.isComplete();
+}
+
+void TapeFXAnimation::prepareIncomingReels (bool incoming900)
+{
+    // The new reels appear where the old ones are drawn.
+    if (incoming900)
+    {
+        leftReel900Frames.prepareLike (leftReel456Frames);
+        rightReel900Frames.prepareLike (rightReel456Frames);
+    }
+    else
+    {
+        leftReel456Frames.prepareLike (leftReel900Frames);
+        rightReel456Frames.prepareLike (rightReel900Frames);
+    }
 }
 
 //==================================================================================================
@@ -196,14 +260,16 @@ void TapeFXAnimation::updateFades()
         repaint();
     }
 
-    // The incoming set rises unseen beneath the outgoing one, which then fades away on top.
-    const auto crossFade = [this] (float& incoming, float& outgoing)
+    // The incoming set rises unseen beneath the outgoing one, which then fades away on top, but
+    // not before the incoming set is complete.
+    const auto crossFade = [this] (float& incoming, float& outgoing, bool incoming900)
     {
         if (incoming < maxAlpha)
         {
+            prepareIncomingReels (incoming900);
             incoming = fadeUp (incoming, maxAlpha);
         }
-        else if (outgoing > 0.0f)
+        else if (outgoing > 0.0f && areReelsComplete (incoming900 ? 0 : 1))
         {
             outgoing = fadeDown (outgoing);
             repaint();
@@ -212,30 +278,22 @@ void TapeFXAnimation::updateFades()
 
     const auto formula = read (processor.tapeFormula);
     if (formula == 0.0f)
-        crossFade (alpha900Reels, alpha456Reels);
+        crossFade (alpha900Reels, alpha456Reels, true);
     else if (formula == 1.0f)
-        crossFade (alpha456Reels, alpha900Reels);
+        crossFade (alpha456Reels, alpha900Reels, false);
 }
 
 //==================================================================================================
-void TapeFXAnimation::drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index,
-                                 juce::Rectangle<float> box)
-{
-    if (juce::isPositiveAndBelow (index, frames.size()) && frames.getReference (index).isValid())
-        g.drawImage (frames.getReference (index), box, juce::RectanglePlacement::stretchToFit);
-}
-
 void TapeFXAnimation::drawReelPair (juce::Graphics& g, juce::Rectangle<float> reelBox, int frame,
-                                    const juce::Array<juce::Image>& frames900,
-                                    const juce::Array<juce::Image>& frames456)
+                                    ScaledPicture& frames900, ScaledPicture& frames456)
 {
-    const auto layer = [&] (const juce::Array<juce::Image>& frames, float alpha)
+    const auto layer = [&] (ScaledPicture& frames, float alpha)
     {
         // A set at opacity 0 adds nothing; skipping it halves the cost of a turning reel.
         if (alpha > 0.0f)
         {
             g.setOpacity (alpha);
-            drawFrame (g, frames, frame, reelBox);
+            frames.drawFrame (g, frame, reelBox);
         }
     };
 
@@ -266,15 +324,14 @@ void TapeFXAnimation::paint (juce::Graphics& g)
 
     g.setOpacity (1.0f);
     headModuleBox = gridToPixels (box::headModule, w, h);
-    if (headModuleImage.isValid())
-        g.drawImage (headModuleImage, headModuleBox, juce::RectanglePlacement::stretchToFit);
+    headModuleImage.draw (g, headModuleBox);
 
     headBox = gridToPixels (box::head, w, h);
-    drawFrame (g, headFrames, leftFrame, headBox);
+    headFrames.drawFrame (g, leftFrame, headBox);
 
-    if (thruAlpha > 0.0f && thruOverlayImage.isValid())
+    if (thruAlpha > 0.0f)
     {
         g.setOpacity (thruAlpha);
-        g.drawImage (thruOverlayImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        thruOverlayImage.draw (g, getLocalBounds().toFloat());
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Layout.h"
+#include "ScaledPicture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,6 +14,9 @@ class PluginProcessor;
     not bypassed, spin down and halt otherwise, and speed up or slow down with the tape speed.
     A formula change cross-fades between the two reel sets, and THRU fades its overlay in and
     out. Only the reels' own boxes are repainted as they turn.
+
+    The other formula's reels are scaled only when the formula changes, in the background; the
+    outgoing set starts fading only once they are complete.
 */
 class TapeFXAnimation : public juce::Component,
                         public juce::Button::Listener,
@@ -24,7 +28,7 @@ public:
     ~TapeFXAnimation() override;
 
     void paint (juce::Graphics& g) override;
-    void resized() override {}
+    void resized() override;
     void paintOverChildren (juce::Graphics&) override {}
     void mouseDown (const juce::MouseEvent&) override {}
     void mouseUp (const juce::MouseEvent&) override {}
@@ -65,24 +69,31 @@ public:
     /** Puts the reels at an exact speed, so that a ramp can be followed from a known value. */
     void setReelSpeed (float newSpeed) noexcept { reelSpeed = newSpeed; }
 
+    /** Puts the reels at exact frame positions and the layers at exact opacities, so that a
+        picture of any moment can be drawn. */
+    void setFramePositions (float left, float right) noexcept;
+    void setOpacities (float thru, float reels900, float reels456) noexcept;
+
+    /** Whether the reels of a formula (0: 900, 1: 456) are ready to be shown where the reels are
+        drawn now. */
+    bool areReelsComplete (int formula) const;
+
 private:
     void loadFilmStrips();
+    void prepareIncomingReels (bool incoming900);
     void advanceLeftReel();
     void advanceRightReel();
     void updateReelState();
     void updateFades();
-    void drawReelPair (juce::Graphics& g, juce::Rectangle<float> box, int frame,
-                       const juce::Array<juce::Image>& frames900, const juce::Array<juce::Image>& frames456);
-
-    static void drawFrame (juce::Graphics& g, const juce::Array<juce::Image>& frames, int index,
-                           juce::Rectangle<float> box);
+    void drawReelPair (juce::Graphics& g, juce::Rectangle<float> box, int frame, ScaledPicture& frames900,
+                       ScaledPicture& frames456);
 
     PluginProcessor& processor;
 
-    juce::Array<juce::Image> leftReel900Frames, leftReel456Frames;
-    juce::Array<juce::Image> rightReel900Frames, rightReel456Frames;
-    juce::Array<juce::Image> headFrames;
-    juce::Image headModuleImage, thruOverlayImage;
+    ScaledPicture leftReel900Frames, leftReel456Frames;
+    ScaledPicture rightReel900Frames, rightReel456Frames;
+    ScaledPicture headFrames;
+    ScaledPicture headModuleImage, thruOverlayImage;
 
     juce::Rectangle<float> leftReelBox, rightReelBox, headBox, headModuleBox;
 

@@ -1,6 +1,5 @@
 #include "VersionWindowGui.h"
 
-#include "EmbeddedResources.h"
 #include "processor/PluginProcessor.h"
 
 namespace
@@ -13,7 +12,7 @@ VersionWindowGui::VersionWindowGui (PluginProcessor& p)
     : juce::AudioProcessorEditor (p)
     , websiteLink (makerWebText, juce::URL (makerWebAddress))
     , processor (p)
-    , logoImage (EmbeddedResources::loadImage ("logo_png"))
+    , logoImage ("logo_png")
 {
     setSize (500, 250);
     addAndMakeVisible (websiteLink);
@@ -51,9 +50,7 @@ void VersionWindowGui::paint (juce::Graphics& g)
     g.setFont (juce::Font (getTextHeight()));
     g.setColour (juce::Colours::white);
 
-    if (logoImage.isValid())
-        g.drawImage (logoImage, { 0.2f * W - 0.15f * W, 0.5f * H - 0.15f * W, 0.3f * W, 0.3f * W },
-                     juce::RectanglePlacement::stretchToFit);
+    logoImage.draw (g, { 0.2f * W - 0.15f * W, 0.5f * H - 0.15f * W, 0.3f * W, 0.3f * W });
 
     g.drawFittedText (getAboutText(), getTextArea(), juce::Justification::centred, 10, 1.0f);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScaledPicture.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class PluginProcessor;
@@ -36,7 +38,7 @@ public:
 
 private:
     PluginProcessor& processor;
-    juce::Image logoImage;
+    ScaledPicture logoImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VersionWindowGui)
 };

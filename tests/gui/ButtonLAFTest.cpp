@@ -137,14 +137,10 @@ TEST (ButtonLAF, EveryStyleCutsItsStripIntoTheFramesOfItsTable)
         LAFs::ButtonLAF look (row.style, false, false);
         SCOPED_TRACE (row.style);
         ASSERT_EQ (look.getFrameCount(), row.frames);
-        ASSERT_EQ (look.getFrames().size(), row.frames);
-
-        for (const auto& frame : look.getFrames())
-        {
-            EXPECT_EQ (frame.isValid(), row.frameWidth > 0);
-            EXPECT_EQ (frame.getWidth(), row.frameWidth);
-            EXPECT_EQ (frame.getHeight(), row.frameHeight);
-        }
+        EXPECT_EQ (look.getStrip().getNumFrames(), row.frameWidth > 0 ? row.frames : 0);
+        EXPECT_EQ (look.getStrip().isValid(), row.frameWidth > 0);
+        EXPECT_EQ (look.getFrameSize().getWidth(), row.frameWidth);
+        EXPECT_EQ (look.getFrameSize().getHeight(), row.frameHeight);
     }
 }
 
@@ -183,7 +179,7 @@ TEST (ButtonLAF, ReloadingReplacesTheFramesInsteadOfAddingToThem)
     look.loadImages (20);
     look.setFrameSet (0, true);
     look.setFrameSet (0, false);
-    EXPECT_EQ (look.getFrames().size(), 4);
+    EXPECT_EQ (look.getStrip().getNumFrames(), 4);
 }
 
 TEST (ButtonLAF, StyleTwoShowsOnOffInactiveAndTheNeutralLedFromItsLinkedValue)

@@ -1,4 +1,5 @@
 #include "gui/EmbeddedResources.h"
+#include "GuiTestSupport.h"
 #include "gui/EmbeddedFonts.h"
 
 #include <gtest/gtest.h>
@@ -193,15 +194,28 @@ TEST (EmbeddedResources, PicturesTheEditorShowsAreDrawn)
     }
 }
 
-TEST (EmbeddedResources, TwoLoadsOfOneResourceShareOneDecodedImage)
+TEST (EmbeddedResources, APictureInTheImageCacheStandsInForTheEmbeddedOneAndNoLoadStaysCached)
 {
-    const auto first = EmbeddedResources::loadImage ("KNB_main_png");
-    const auto second = EmbeddedResources::loadImage ("KNB_main_png");
-    ASSERT_TRUE (first.isValid());
-    EXPECT_EQ (first.getPixelData(), second.getPixelData());
+    int size = 0;
+    const auto* data = EmbeddedResources::getData ("KNB_main_png", size);
+    const auto cached = [data]
+    { return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) data); };
+    juce::ImageCache::releaseUnusedImages();
 
-    const auto other = EmbeddedResources::loadImage ("K530_KNBIG_IN_png");
-    EXPECT_NE (first.getPixelData(), other.getPixelData());
+    // Decoded from the embedded bytes, and not left in the cache to be held for seconds.
+    const auto decoded = EmbeddedResources::loadImage ("KNB_main_png");
+    EXPECT_EQ (decoded.getHeight(), 22801);
+    EXPECT_FALSE (cached().isValid());
+    EXPECT_FALSE (EmbeddedResources::getCachedImage ("KNB_main_png").isValid());
+
+    {
+        const k530test::ScopedTestPicture seeded ("KNB_main_png", k530test::colourStrip (10, 10, 151));
+        const auto loaded = EmbeddedResources::loadImage ("KNB_main_png");
+        EXPECT_EQ (loaded.getPixelData(), cached().getPixelData());
+        EXPECT_EQ (EmbeddedResources::getCachedImage ("KNB_main_png").getPixelData(), loaded.getPixelData());
+        EXPECT_EQ (loaded.getHeight(), 1510);
+        EXPECT_EQ (EmbeddedResources::getFrame (loaded, 151, 7).getPixelAt (5, 5), k530test::frameColour (7));
+    }
 }
 
 TEST (EmbeddedResources, AMissingPictureIsInvalidAndDrawsNothing)

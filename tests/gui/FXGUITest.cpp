@@ -157,9 +157,24 @@ TEST_F (FXGUITest, TheLampTimerRepaintsOnlyTheLamps)
     deckPanel.tapeAnimation.stopTimer (TapeFXAnimation::stateTimer);
     deckPanel.tapeAnimation.stopTimer (TapeFXAnimation::fadeTimer);
     deckPanel.stopTimer (FXGUI::lampTimer);
+    // The deck's pictures are scaled at its first draw: done before the window opens, so that the
+    // window's own first paints are over within the wait.
+    deckPanel.setSize (784, 330);
+    snapshotOf (deckPanel);
+    deckPanel.paints = 0;
     ScopedWindow window (deckPanel, 784, 330);
     pump (200);
     ASSERT_GT (deckPanel.paints, 0);
+    // The window's exposure can wait in the X queue until something is drawn next: a pixel is
+    // drawn until nothing more is painted with it, so the exposure is handled before the tick.
+    for (int pixels = 0; pixels < 20; ++pixels)
+    {
+        deckPanel.clip = {};
+        deckPanel.repaint (0, 0, 1, 1);
+        pump (100);
+        if (! deckPanel.clip.isEmpty() && deckPanel.clip.getWidth() <= 1 && deckPanel.clip.getHeight() <= 1)
+            break;
+    }
 
     deckPanel.paints = 0;
     deckPanel.clip = {};

@@ -211,6 +211,6 @@ TEST (SliderLAF, AColourBlindReloadReplacesTheLedHalves)
     look.loadImages (14);
     look.loadImages (14);
     for (auto slot : { 0, 2, 4 })
-        EXPECT_EQ (look.getPositionImages (slot).size(), 2) << slot;
+        EXPECT_EQ (look.getPositionPicture (slot).getNumFrames(), 2) << slot;
     EXPECT_EQ (look.getFrameCount(), 3);
 }

@@ -292,6 +292,10 @@ TEST_F (TapeFXAnimationTest, AFormulaChangeRaisesTheNewReelsUnseenThenFadesTheOl
     const auto blue = juce::Colour (0xff2040c0), copper = juce::Colour (0xffc06020);
     ScopedTestPicture blue900 ("K530_TAPE_reel_L_900_15_png", solidPicture (60, 90 * 34, blue));
     ScopedTestPicture copper456 ("K530_TAPE_reel_L_456_15_png", solidPicture (60, 90 * 34, copper));
+    // With every picture at hand the incoming reels are complete at once, and the fade follows
+    // its ticks alone.
+    ScopedTestPicture right900 ("K530_TAPE_reel_R_900_15_png", solidPicture (60, 60 * 34, blue));
+    ScopedTestPicture right456 ("K530_TAPE_reel_R_456_15_png", solidPicture (60, 60 * 34, copper));
 
     processor->tapeFormula = 0.0f;
     CountingAnimation animation (*processor);

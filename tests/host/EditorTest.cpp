@@ -105,6 +105,9 @@ TEST_F (EditorTest, TheEditorOpensInAHostWindowAndDraws)
     editor->setSize (1176, 945);
     EXPECT_EQ (editor->getWidth(), 1176);
     EXPECT_EQ (editor->getHeight(), 945);
+    // Until the size has settled and the pictures for it are built, the old ones are drawn
+    // stretched: the screenshot shows the editor once they are.
+    pump (1500);
 
     const auto comparable = [&small] (const juce::Image& large)
     {

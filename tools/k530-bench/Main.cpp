@@ -4,8 +4,10 @@
 
 #include "BenchmarkLoop.h"
 #include "dsp/EngineBlock.h"
+#include "gui/PictureStore.h"
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 #include <malloc.h>
@@ -130,55 +132,122 @@ void printEngineRows()
     }
 }
 
-// The editor's cost. The first open in a process decodes the pictures and loads the fonts; a
-// second open soon after finds the pictures still in the image cache. Each open includes one
-// full paint, as for the first frame on screen. No window: a bare X server (xvfb-run) raises
-// errors that would end the program, and the window's own cost is the host's.
+// The editor's cost, off screen: the first open in a process (which decodes the pictures and
+// loads the fonts), a reopen right after the first editor closed, and that editor resized to 1.5
+// times the design size. Each open includes one full paint, as for the first frame on screen; the
+// resize paints, waits for the editor to settle at the new size and paints again. Memory is
+// the peak resident size the process reached, over what it held before the first open, so
+// transients count. No window: a bare X server (xvfb-run) raises errors that would end the
+// program, and the window's own cost is the host's.
 struct EditorCost
 {
-    double openMs[2] = {};
-    double residentKiB[2] = {};
+    double openMs = 0.0, reopenMs = 0.0, resizedPaintMs = 0.0;
+    double openPeakMiB = 0.0, openResidentMiB = 0.0, reopenPeakMiB = 0.0, resizedPeakMiB = 0.0,
+           resizedResidentMiB = 0.0;
 };
+
+// The kernel's high-water mark of this process's resident set, which resetPeakResident() brings
+// down to what is resident now.
+long long peakResidentBytes()
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith ("VmHWM:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() * 1024;
+    return 0;
+}
+
+void resetPeakResident()
+{
+    juce::File ("/proc/self/clear_refs").replaceWithText ("5");
+}
+
+double mebibytes (long long bytes)
+{
+    return (double) bytes / (1024.0 * 1024.0);
+}
+
+// The canvas is made before anything is measured, as a window's backing store would be: what the
+// figures show is the editor's own.
+void paintOffScreen (juce::Component& editor, juce::Image& canvas)
+{
+    juce::Graphics g (canvas);
+    g.reduceClipRegion (editor.getLocalBounds());
+    editor.paintEntireComponent (g, true);
+}
 
 EditorCost measureEditor()
 {
     EditorCost cost;
     PluginProcessor processor;
+    auto* messages = juce::MessageManager::getInstance();
+    juce::Image canvas (juce::Image::ARGB, 1176, 945, false);
+    canvas.clear (canvas.getBounds(), juce::Colours::black);
 
-    for (int open = 0; open < 2; ++open)
+    ::malloc_trim (0);
+    const auto residentBefore = bench::residentBytes();
+    resetPeakResident();
+
+    const auto open = [&processor, &canvas] (double& ms)
     {
-        const auto residentBefore = bench::residentBytes();
         const auto start = bench::Clock::now();
-
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        juce::Image frame (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-        {
-            juce::Graphics g (frame);
-            editor->paintEntireComponent (g, true);
-        }
+        paintOffScreen (*editor, canvas);
+        ms = bench::secondsSince (start) * 1000.0;
+        return editor;
+    };
 
-        cost.openMs[open] = bench::secondsSince (start) * 1000.0;
-        cost.residentKiB[open] = (double) (bench::residentBytes() - residentBefore) / 1024.0;
-    }
+    auto editor = open (cost.openMs);
+    cost.openPeakMiB = mebibytes (peakResidentBytes() - residentBefore);
+    cost.openResidentMiB = mebibytes (bench::residentBytes() - residentBefore);
 
+    editor.reset();
+    const auto residentBeforeReopen = bench::residentBytes();
+    resetPeakResident();
+    editor = open (cost.reopenMs);
+    cost.reopenPeakMiB = mebibytes (peakResidentBytes() - residentBeforeReopen);
+
+    resetPeakResident();
+    const auto start = bench::Clock::now();
+    editor->setSize (1176, 945);
+    paintOffScreen (*editor, canvas);
+    cost.resizedPaintMs = bench::secondsSince (start) * 1000.0;
+    // The size settles, and the pictures for it are built in the background.
+    for (int wait = 0; wait < 100 && PictureStore::getInstance()->getNumSetsWaiting() > 0; ++wait)
+        messages->runDispatchLoopUntil (50);
+    paintOffScreen (*editor, canvas);
+    cost.resizedPeakMiB = mebibytes (peakResidentBytes() - residentBefore);
+    cost.resizedResidentMiB = mebibytes (bench::residentBytes() - residentBefore);
     return cost;
 }
 
 void printEditorCost (const EditorCost& cost)
 {
-    std::cout << "\neditor at 784 x 630, off screen       first open  second open\n"
-              << "open and first paint (ms)           " << format (cost.openMs[0], 2, 12)
-              << format (cost.openMs[1], 2, 13) << "\nresident memory added (KiB)         "
-              << format (cost.residentKiB[0], 0, 12) << format (cost.residentKiB[1], 0, 13) << "\n";
+    std::cout << "\neditor off screen, memory over the process without an editor\n"
+              << "first open at 784 x 630: open and first paint (ms)   " << format (cost.openMs, 2, 10)
+              << "\n                         peak resident added (MiB)   " << format (cost.openPeakMiB, 1, 10)
+              << "\n                         resident added (MiB)        "
+              << format (cost.openResidentMiB, 1, 10)
+              << "\nreopen at 784 x 630:     open and first paint (ms)   " << format (cost.reopenMs, 2, 10)
+              << "\n                         peak resident added (MiB)   "
+              << format (cost.reopenPeakMiB, 1, 10)
+              << "\nresized to 1176 x 945:   first paint (ms)            "
+              << format (cost.resizedPaintMs, 2, 10)
+              << "\n                         peak resident added (MiB)   "
+              << format (cost.resizedPeakMiB, 1, 10)
+              << "\n                         resident added (MiB)        "
+              << format (cost.resizedResidentMiB, 1, 10) << "\n";
 }
 
 // The message thread's share of one core with one editor on screen, while the host plays (the
-// reels turn) and while it is stopped. Needs a display; painting is the framework's software
-// renderer on the message thread, the X server's own work is not counted.
+// reels turn) and while it is stopped; the reels' share is the difference within one run. The
+// median of three runs. Needs a display; painting is the framework's software renderer on the
+// message thread, the X server's own work is not counted.
 struct EditorLoad
 {
     bool measured = false;
-    double playingPercent = 0.0, stoppedPercent = 0.0;
+    double playingPercent = 0.0, stoppedPercent = 0.0, reelsPercent = 0.0;
 };
 
 double threadCpuSeconds()
@@ -186,6 +255,12 @@ double threadCpuSeconds()
     timespec now {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
     return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 EditorLoad measureEditorLoad()
@@ -218,8 +293,17 @@ EditorLoad measureEditorLoad()
         return 100.0 * (threadCpuSeconds() - cpuBefore) / bench::secondsSince (start);
     };
 
-    load.playingPercent = share (true);
-    load.stoppedPercent = share (false);
+    std::vector<double> playing, stopped, reels;
+    for (int run = 0; run < 3; ++run)
+    {
+        playing.push_back (share (true));
+        stopped.push_back (share (false));
+        reels.push_back (playing.back() - stopped.back());
+    }
+
+    load.playingPercent = median (playing);
+    load.stoppedPercent = median (stopped);
+    load.reelsPercent = median (reels);
     load.measured = true;
 
     editor->setVisible (false);
@@ -235,9 +319,10 @@ void printEditorLoad (const EditorLoad& load)
         return;
     }
 
-    std::cout << "\none open editor at 784 x 630 on screen   message thread, % of one core\n"
+    std::cout << "\none open editor at 784 x 630 on screen   message thread, % of one core, median of 3\n"
               << "host playing (reels turning)            " << format (load.playingPercent, 1, 8)
-              << "\nhost stopped                            " << format (load.stoppedPercent, 1, 8) << "\n";
+              << "\nhost stopped                            " << format (load.stoppedPercent, 1, 8)
+              << "\nthe reels (playing minus stopped)       " << format (load.reelsPercent, 1, 8) << "\n";
 }
 
 // What one prepared instance keeps resident at a rate (the echo memory grows with it), as the

@@ -1,7 +1,5 @@
 #include "ButtonLAF.h"
 
-#include "gui/EmbeddedResources.h"
-
 #include <cmath>
 
 namespace LAFs
@@ -126,27 +124,22 @@ void ButtonLAF::loadImages (int styleToLoad)
 {
     const auto pictures = picturesFor (styleToLoad, colourBlindVariant != 0);
     frameCount = pictures.frameCount;
-    strip = EmbeddedResources::loadImage (pictures.strip);
-    neutralOverlay = EmbeddedResources::loadImage (pictures.neutralOverlay);
-    offImage = EmbeddedResources::loadImage (pictures.offImage);
+    strip.setSource (pictures.strip, frameCount);
+    neutralOverlay.setSource (pictures.neutralOverlay);
+    offImage.setSource (pictures.offImage);
 
-    cutStrip();
-    offLook = frames[0];
-    onLook = frames.size() >= 2 ? frames[1] : juce::Image();
+    offLook = frameOf (strip, 0);
+    onLook = frameOf (strip, 1);
     setInactive (-1);
 }
 
-void ButtonLAF::cutStrip()
+ButtonLAF::Look ButtonLAF::frameOf (ScaledPicture& picture, int index)
 {
-    // A reload replaces the frames rather than piling new ones in front of the old.
-    frames.clearQuick();
-    const auto frameHeight = strip.isValid() ? strip.getHeight() / frameCount : 0;
-    const auto frameWidth = strip.isValid() ? strip.getWidth() : 0;
+    // Frames past the strip's count are no picture at all.
+    if (index >= (&picture == &strip ? frameCount : 1))
+        return {};
 
-    for (int i = 0; i < frameCount; ++i)
-        frames.add (frameHeight > 0 && frameWidth > 0
-                        ? strip.getClippedImage ({ 0, i * frameHeight, frameWidth, frameHeight })
-                        : juce::Image());
+    return { &picture, picture.getResourceName(), index };
 }
 
 void ButtonLAF::setImageBounds (float w, float h, float drawW, float drawH, float newCentreX,
@@ -177,12 +170,12 @@ void ButtonLAF::setInactive (int newInactive)
     if (newInactive != -1)
         inactive = newInactive;
 
-    offLook = frames[0];
-    onLook = frames.size() >= 2 ? frames[1] : juce::Image();
+    offLook = frameOf (strip, 0);
+    onLook = frameOf (strip, 1);
 
     if (inactive != 0)
     {
-        const auto& dark = (style == 2 || style == 3) ? offImage : frames.getReference (0);
+        const auto dark = (style == 2 || style == 3) ? frameOf (offImage, 0) : frameOf (strip, 0);
         offLook = dark;
         onLook = dark;
     }
@@ -201,10 +194,9 @@ void ButtonLAF::setFrameSet (int, bool secondPair)
     if (style != 20)
         return;
 
-    strip = EmbeddedResources::loadImage (picturesFor (style, false).strip);
-    cutStrip();
-    offLook = frames[secondPair ? 2 : 0];
-    onLook = frames[secondPair ? 3 : 1];
+    strip.setSource (picturesFor (style, false).strip, frameCount);
+    offLook = frameOf (strip, secondPair ? 2 : 0);
+    onLook = frameOf (strip, secondPair ? 3 : 1);
 }
 
 void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool, bool)
@@ -224,13 +216,13 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
     if (drawArea.isEmpty() || ! drawArea.isFinite())
         return;
 
-    const auto& picture = b.getToggleState() ? onLook : offLook;
+    const auto& look = b.getToggleState() ? onLook : offLook;
 
-    if (picture.isValid())
-        g.drawImage (picture, drawArea, juce::RectanglePlacement::stretchToFit);
+    if (look.picture != nullptr)
+        look.picture->drawFrame (g, look.frame, drawArea);
 
-    if (linkedValue == 0.0f && b.getToggleState() && inactive == 0 && neutralOverlay.isValid())
-        g.drawImage (neutralOverlay, drawArea, juce::RectanglePlacement::stretchToFit);
+    if (linkedValue == 0.0f && b.getToggleState() && inactive == 0)
+        neutralOverlay.draw (g, drawArea);
 }
 
 void ButtonLAF::mouseUp (const juce::MouseEvent&)
@@ -257,10 +249,7 @@ void ButtonLAF::timerCallback (int timerID)
     }
     else if (timerID == blinkTimer)
     {
-        if (! blinkPhase)
-            onLook = frames.size() >= 2 ? frames[1] : juce::Image();
-        else
-            onLook = frames[0];
+        onLook = frameOf (strip, blinkPhase ? 0 : 1);
 
         blinkPhase = ! blinkPhase;
         repaintButton();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ScaledPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -24,7 +26,7 @@ public:
     ButtonLAF (int style, bool blinkAfterRelease, bool autoRelease);
     ~ButtonLAF() override;
 
-    /** Loads the style's pictures and cuts its strip into frames. */
+    /** Takes the style's pictures; its strip is cut into frames. */
     void loadImages (int style);
 
     /** Places the picture inside a w x h button: drawn at drawW x drawH (w x h unless drawW is
@@ -56,12 +58,27 @@ public:
     /** Delay of the auto-release; a few owners shorten it. */
     int autoReleaseMs = 300;
 
+    /** A frame of one of the look's pictures. */
+    struct Look
+    {
+        ScaledPicture* picture = nullptr;
+        const char* resourceName = nullptr;
+        int frame = 0;
+
+        bool operator== (const Look& other) const
+        {
+            return picture == other.picture && resourceName == other.resourceName && frame == other.frame;
+        }
+    };
+
     //==============================================================================================
     int getStyle() const noexcept { return style; }
     int getFrameCount() const noexcept { return frameCount; }
-    const juce::Array<juce::Image>& getFrames() const noexcept { return frames; }
-    const juce::Image& getOnLook() const noexcept { return onLook; }
-    const juce::Image& getOffLook() const noexcept { return offLook; }
+    const ScaledPicture& getStrip() const noexcept { return strip; }
+    /** The size of one frame of the strip as the picture has it; empty without a strip. */
+    juce::Rectangle<int> getFrameSize() const { return strip.getFrameBounds(); }
+    const Look& getOnLook() const noexcept { return onLook; }
+    const Look& getOffLook() const noexcept { return offLook; }
     juce::Rectangle<float> getDrawArea() const noexcept { return drawArea; }
     int isInactive() const noexcept { return inactive; }
     float getLinkedValue() const noexcept { return linkedValue; }
@@ -71,7 +88,7 @@ private:
     struct Pictures;
     static Pictures picturesFor (int style, bool colourBlind);
 
-    void cutStrip();
+    Look frameOf (ScaledPicture& picture, int index);
     void repaintButton();
 
     const int style;
@@ -81,15 +98,15 @@ private:
     juce::Component::SafePointer<juce::ToggleButton> button;
     const bool autoRelease;
     int frameCount = 2;
-    juce::Array<juce::Image> frames;
-    juce::Image strip, onLook, offLook;
+    ScaledPicture strip;
+    Look onLook, offLook;
     juce::Rectangle<float> drawArea;
     float imageWidth = 90.0f, imageHeight = 90.0f;
     float drawWidth = 0.0f, drawHeight = 0.0f;
     float centreX = 0.0f, centreY = 0.0f;
     bool needsAttach = true;
     float linkedValue = 0.0f;
-    juce::Image neutralOverlay, offImage;
+    ScaledPicture neutralOverlay, offImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ButtonLAF)
 };

@@ -1,7 +1,5 @@
 #include "SliderLAF.h"
 
-#include "gui/EmbeddedResources.h"
-
 #include <cmath>
 #include <limits>
 
@@ -69,12 +67,6 @@ bool isSelectorStyle (int style)
     return style == 14 || style == 18 || style == 19 || style == 20;
 }
 
-void drawStretched (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area)
-{
-    // A missing picture, or an area computed from one, draws nothing.
-    if (image.isValid() && ! area.isEmpty() && area.isFinite())
-        g.drawImage (image, area, juce::RectanglePlacement::stretchToFit);
-}
 } // namespace
 
 SliderLAF::SliderLAF (int styleToUse, int modeToUse)
@@ -131,7 +123,8 @@ void SliderLAF::loadImages (int styleToLoad)
             {
                 const auto* led = colourBlindVariant != 0 ? "K530_LED_L_CB_BTN_png" : "K530_LED_L_BTN_png";
                 names[0] = names[1] = names[2] = led;
-                offImage = EmbeddedResources::loadImage ("K530_LED_L_BTN_OFF_png");
+                for (auto slot : positionSlots())
+                    offImages[(size_t) slot].setSource ("K530_LED_L_BTN_OFF_png");
                 break;
             }
             case 18:
@@ -150,19 +143,9 @@ void SliderLAF::loadImages (int styleToLoad)
 
         const auto slots = positionSlots();
 
+        // Each button picture is a two-frame strip: its top half unlit, its bottom half lit.
         for (int i = 0; i < slots.size(); ++i)
-        {
-            auto& halves = positionImages[(size_t) slots[i]];
-            halves.clearQuick();
-            const auto picture = EmbeddedResources::loadImage (names[i]);
-            const auto half = (int) ((float) picture.getHeight() * 0.5f);
-
-            if (picture.isValid() && half > 0)
-            {
-                halves.add (picture.getClippedImage ({ 0, 0, picture.getWidth(), half }));
-                halves.add (picture.getClippedImage ({ 0, half, picture.getWidth(), half }));
-            }
-        }
+            positionPictures[(size_t) slots[i]].setSource (names[i], 2);
 
         frameCount = styleToLoad == 14 ? 3 : 2;
         return;
@@ -174,10 +157,10 @@ void SliderLAF::loadImages (int styleToLoad)
         return;
 
     frameCount = strip.frames;
-    frames = EmbeddedResources::cutStrip (EmbeddedResources::loadImage (strip.name), frameCount);
+    filmStrip.setSource (strip.name, frameCount);
 
     if (styleToLoad == 9)
-        overlayImage = EmbeddedResources::loadImage ("K530_KNsml_SCREW_OVERLAP_png");
+        overlayImage.setSource ("K530_KNsml_SCREW_OVERLAP_png");
 }
 
 void SliderLAF::setImageBounds (float w, float h, float drawW, float drawH, float newCentreX,
@@ -453,9 +436,10 @@ void SliderLAF::timerCallback (int timerID)
 void SliderLAF::placePicture()
 {
     auto aspect = std::numeric_limits<float>::quiet_NaN();
+    const auto frame = filmStrip.getFrameBounds();
 
-    if (! frames.isEmpty() && frames.getReference (0).getWidth() > 0)
-        aspect = (float) frames.getReference (0).getHeight() / (float) frames.getReference (0).getWidth();
+    if (frame.getWidth() > 0)
+        aspect = (float) frame.getHeight() / (float) frame.getWidth();
 
     if (centreX > 0.0f || centreY > 0.0f || drawWidth > 0.0f || drawHeight > 0.0f)
     {
@@ -476,10 +460,10 @@ void SliderLAF::placePicture()
     }
 }
 
-void SliderLAF::drawFrame (juce::Graphics& g, int index) const
+void SliderLAF::drawFrame (juce::Graphics& g, int index)
 {
-    if (index >= 0 && index < frames.size())
-        drawStretched (g, frames.getReference (index), drawRect);
+    // A missing picture, or an area computed from one, draws nothing.
+    filmStrip.drawFrame (g, index, drawRect);
 }
 
 void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float sliderPos, float, float,
@@ -491,7 +475,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float s
         needsAttach = false;
     }
 
-    if (frames.isEmpty())
+    if (! filmStrip.isValid())
         drawRect = {};
     else
         placePicture();
@@ -502,7 +486,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float s
     {
         const auto value = s.getValue();
         // Truncation toward zero: -0.5 is frame 0, -1 is outside.
-        if (value > -1.0 && value < (double) frames.size())
+        if (value > -1.0 && value < (double) filmStrip.getNumFrames())
             drawFrame (g, (int) value);
     }
     else if (mode == 3)
@@ -520,7 +504,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int, int, float s
     }
 
     if (std::round (s.getValue() * 10000.0) / 10000.0 == 0.0)
-        drawStretched (g, overlayImage, drawRect);
+        overlayImage.draw (g, drawRect);
 }
 
 void SliderLAF::updatePositionZones()
@@ -556,7 +540,7 @@ void SliderLAF::drawSelector (juce::Graphics& g, const juce::Slider& s)
     {
         if (style == 14 && inactive != 0)
             for (auto slot : slots)
-                drawStretched (g, offImage, positionZones[(size_t) slot]);
+                offImages[(size_t) slot].draw (g, positionZones[(size_t) slot]);
         return;
     }
 
@@ -565,17 +549,17 @@ void SliderLAF::drawSelector (juce::Graphics& g, const juce::Slider& s)
     if (style == 14 && inactive != 0)
     {
         for (auto slot : slots)
-            drawStretched (g, offImage, positionZones[(size_t) slot]);
+            offImages[(size_t) slot].draw (g, positionZones[(size_t) slot]);
         return;
     }
 
     for (auto slot : slots)
-        drawStretched (g, positionImages[(size_t) slot][0], positionZones[(size_t) slot]);
+        positionPictures[(size_t) slot].drawFrame (g, 0, positionZones[(size_t) slot]);
 
     if (inactive == 0)
     {
         const auto lit = slots[position];
-        drawStretched (g, positionImages[(size_t) lit][1], positionZones[(size_t) lit]);
+        positionPictures[(size_t) lit].drawFrame (g, 1, positionZones[(size_t) lit]);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ScaledPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -80,13 +82,11 @@ public:
     int getMode() const noexcept { return mode; }
     int getStyle() const noexcept { return style; }
     int getFrameCount() const noexcept { return frameCount; }
-    const juce::Array<juce::Image>& getFrames() const noexcept { return frames; }
+    const ScaledPicture& getFilmStrip() const noexcept { return filmStrip; }
     juce::Rectangle<float> getDrawRect() const noexcept { return drawRect; }
     juce::Rectangle<float> getPositionZone (int slot) const { return positionZones[(size_t) slot]; }
-    const juce::Array<juce::Image>& getPositionImages (int slot) const
-    {
-        return positionImages[(size_t) slot];
-    }
+    /** A selector slot's button: frame 0 unlit, frame 1 lit. */
+    const ScaledPicture& getPositionPicture (int slot) const { return positionPictures[(size_t) slot]; }
     bool isAttached() const noexcept { return slider != nullptr && style != 0; }
     bool isInactive() const noexcept { return inactive != 0; }
     /** The slider's own text box, while it has one. */
@@ -96,7 +96,7 @@ public:
 private:
     void attachTo (juce::Slider& s);
     void placePicture();
-    void drawFrame (juce::Graphics& g, int index) const;
+    void drawFrame (juce::Graphics& g, int index);
     void drawSelector (juce::Graphics& g, const juce::Slider& s);
     void updatePositionZones();
     juce::Array<int> positionSlots() const;
@@ -107,9 +107,9 @@ private:
     const int mode;
     const int style;
     int frameCount = 100;
-    juce::Array<juce::Image> frames;
+    ScaledPicture filmStrip;
     juce::Rectangle<float> drawRect;
-    juce::Image overlayImage;
+    ScaledPicture overlayImage;
     float imageWidth = 90.0f, imageHeight = 90.0f;
     float drawWidth = 0.0f, drawHeight = 0.0f;
     float centreX = 0.0f, centreY = 0.0f;
@@ -119,8 +119,9 @@ private:
     juce::Component::SafePointer<juce::Slider> slider;
     juce::Font valueFont { 17.0f };
     std::array<juce::Rectangle<float>, numPositionSlots> positionZones;
-    std::array<juce::Array<juce::Image>, numPositionSlots> positionImages;
-    juce::Image offImage;
+    std::array<ScaledPicture, numPositionSlots> positionPictures;
+    // The dark LED, once for each slot: a picture follows the one box it is drawn into.
+    std::array<ScaledPicture, numPositionSlots> offImages;
     int inactive = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderLAF)

@@ -1,7 +1,5 @@
 #include "BWLimiterGRMeter.h"
 
-#include "gui/EmbeddedResources.h"
-
 #include <cmath>
 
 namespace meters
@@ -28,7 +26,7 @@ BWLimiterGRMeter::~BWLimiterGRMeter()
 
 void BWLimiterGRMeter::loadImage()
 {
-    plateImage = EmbeddedResources::loadImage ("ICON_21_LMTR_GR_png");
+    plateImage.setSource ("ICON_21_LMTR_GR_png");
 }
 
 void BWLimiterGRMeter::timerCallback (int timerID)
@@ -66,8 +64,7 @@ void BWLimiterGRMeter::resized()
 
 void BWLimiterGRMeter::paint (juce::Graphics& g)
 {
-    if (plateImage.isValid() && ! plateArea.isEmpty())
-        g.drawImage (plateImage, plateArea, juce::RectanglePlacement::stretchToFit);
+    plateImage.draw (g, plateArea);
 
     readoutFont.setHeight (0.86f * plateArea.getHeight());
     readoutFont.setHorizontalScale (0.65f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LevelSource.h"
+#include "gui/ScaledPicture.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,7 +39,7 @@ private:
     float lastGainReduction = -99.0f;
     int unchangedTicks = 0;
     juce::Font readoutFont { 17.0f };
-    juce::Image plateImage;
+    ScaledPicture plateImage;
     juce::Rectangle<float> textArea, plateArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BWLimiterGRMeter)

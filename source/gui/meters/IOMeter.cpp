@@ -1,6 +1,5 @@
 #include "IOMeter.h"
 
-#include "gui/EmbeddedResources.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "processor/ProcessWideSettings.h"
@@ -49,10 +48,8 @@ IOMeter::IOMeter (PluginProcessor& p, LevelSource inputSource, LevelSource outpu
 
     startTimer (pollTimer, pollIntervalMs);
 
-    splitFilmstrip (EmbeddedResources::loadImage ("K530_VU_needle_BLK_png"), inputNeedleFrames,
-                    needleFrameCount);
-    splitFilmstrip (EmbeddedResources::loadImage ("K530_VU_needle_RED_png"), outputNeedleFrames,
-                    needleFrameCount);
+    inputNeedleFrames.setSource ("K530_VU_needle_BLK_png", needleFrameCount);
+    outputNeedleFrames.setSource ("K530_VU_needle_RED_png", needleFrameCount);
 
     for (auto* detector : { &inputDetector, &outputDetector })
     {
@@ -63,7 +60,7 @@ IOMeter::IOMeter (PluginProcessor& p, LevelSource inputSource, LevelSource outpu
     }
 
     for (int i = 0; i < 4; ++i)
-        overloadImages[i] = EmbeddedResources::loadImage (overloadNames[i]);
+        overloadImages[i].setSource (overloadNames[i]);
 
     auto position =
         (float) ((int) processor.getDefaultPresetProperty (StateKeys::ioRawIn, StateKeys::extraType) - 1);
@@ -176,8 +173,7 @@ float IOMeter::getBacklightOpacity() const
     return (float) juce::jmin (10.0, sum) / 10.0f;
 }
 
-void IOMeter::drawNeedle (juce::Graphics& g, MLevelDetector& detector, float level,
-                          const juce::Array<juce::Image>& frames)
+void IOMeter::drawNeedle (juce::Graphics& g, MLevelDetector& detector, float level, ScaledPicture& frames)
 {
     const auto gain = level > -100.0f ? std::pow (10.0f, level / 20.0f) : 0.0f;
     const auto v = detector.processSample ((double) gain);
@@ -186,8 +182,7 @@ void IOMeter::drawNeedle (juce::Graphics& g, MLevelDetector& detector, float lev
         juce::jlimit (0.0f, 1.0f, ((float) juce::jmin (0.0, juce::jmax (-60.0, dB)) + 60.0f) / 60.0f);
     const auto frame = (int) std::roundf ((float) (needleFrameCount - 1) * std::pow (pos, 3.1f));
 
-    if (frame >= 0 && frame < frames.size() && frames.getReference (frame).isValid())
-        g.drawImage (frames.getReference (frame), needleArea, juce::RectanglePlacement::stretchToFit);
+    frames.drawFrame (g, frame, needleArea);
 }
 
 void IOMeter::paint (juce::Graphics& g)
@@ -215,14 +210,16 @@ void IOMeter::paint (juce::Graphics& g)
     g.setOpacity (opacity);
     const auto area = getLocalBounds().toFloat();
     for (int i = channel == 0 ? 0 : 2, end = i + 2; i < end; ++i)
-        if (overloadImages[i].isValid() && opacity > 0.0f)
-            g.drawImage (overloadImages[i], area, juce::RectanglePlacement::stretchToFit);
+        if (opacity > 0.0f)
+            overloadImages[i].draw (g, area);
 }
 
 void IOMeter::resized()
 {
     const auto W = (float) getWidth(), H = (float) getHeight();
     needleArea = { 0.17f * W, 0.3f * H, 0.7f * W, 0.58f * H };
+    inputNeedleFrames.prepare (*this, needleArea);
+    outputNeedleFrames.prepare (*this, needleArea);
 
     rawInSwitch.setBounds (frameBox (90, 150, 82, 50));
     rawInSwitchLAF.setImageBounds ((float) rawInSwitch.getWidth(), (float) rawInSwitch.getHeight(), 0, 0, 0,

@@ -2,6 +2,7 @@
 
 #include "LevelSource.h"
 #include "dsp/MLevelDetector.h"
+#include "gui/ScaledPicture.h"
 #include "gui/controls/ButtonLAF.h"
 #include "gui/controls/MToggleButton.h"
 
@@ -64,7 +65,7 @@ private:
     PluginProcessor& processor;
     LevelSource inputLevelSource, outputLevelSource;
     float inputLevel = -60.0f, outputLevel = -60.0f;
-    juce::Array<juce::Image> inputNeedleFrames, outputNeedleFrames;
+    ScaledPicture inputNeedleFrames, outputNeedleFrames;
     juce::SmoothedValue<float> inputHold, outputHold;
     int rampRate = 44100;
     bool inputReleasing = false, outputReleasing = false;
@@ -77,7 +78,7 @@ private:
     juce::Rectangle<float> needleArea;
     int needleFrameCount = 140;
     MLevelDetector inputDetector, outputDetector;
-    juce::Image overloadImages[4];
+    ScaledPicture overloadImages[4];
     int channel;
 
 public:
@@ -90,8 +91,7 @@ public:
 private:
     void poll (const LevelSource& source, float& level, juce::SmoothedValue<float>& hold, bool& releasing,
                int holdTimer, int holdMs);
-    void drawNeedle (juce::Graphics& g, MLevelDetector& detector, float level,
-                     const juce::Array<juce::Image>& frames);
+    void drawNeedle (juce::Graphics& g, MLevelDetector& detector, float level, ScaledPicture& frames);
     juce::Rectangle<int> frameBox (float x, float y, float w, float h) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
