@@ -1,3 +1,4 @@
+#include "gui/PictureStore.h"
 #include "gui/PresetManagerGui.h"
 #include "EditorTestSupport.h"
 #include "processor/FileTestSupport.h"
@@ -643,7 +644,17 @@ TEST_F (PresetManagerGuiTest, AFolderOfOddFilesCostsNeitherTimeNorMemory)
 {
     const auto steps = [this] (BoundedSteps& bounded)
     {
-        bounded.prepare ("a first editor", [this] { openEditor(); });
+        // The editor's pictures are shared by every editor open at one size: what the odd files
+        // cost is measured with them already built.
+        std::unique_ptr<PluginEditor> first;
+        bounded.prepare ("a first editor and its pictures",
+                         [&]
+                         {
+                             first = openEditor();
+                             snapshotOf (*first);
+                             while (PictureStore::getInstance()->getNumSetsWaiting() > 0)
+                                 pump (10);
+                         });
 
         const OddPresetFolder odd (folder(),
                                    [this] (const juce::String& name, float input) {
