@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <malloc.h>
 #include <map>
@@ -158,9 +159,10 @@ long long peakResidentBytes()
     return 0;
 }
 
+// Written in place: the framework's file writers go through a temporary file, which procfs refuses.
 void resetPeakResident()
 {
-    juce::File ("/proc/self/clear_refs").replaceWithText ("5");
+    std::ofstream ("/proc/self/clear_refs") << "5";
 }
 
 double mebibytes (long long bytes)
